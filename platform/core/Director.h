@@ -1,0 +1,165 @@
+#pragma once
+// The director: owns the frame loop, the running scene and the scene stack,
+// the scheduler, the action manager and the event dispatcher.
+//
+// One frame (mainLoop): the runOnFrameThread queue is drained, queued input is
+// delivered, the scheduler ticks with dt (actions, updates, timers), a pending
+// scene change is applied, the running scene is drawn, and the autorelease
+// pool is emptied.
+//
+// Scene changes asked for during a frame take effect after that frame's tick.
+// During a transition both scenes keep ticking and input is not dispatched; the
+// incoming scene enters when the transition starts, the outgoing one exits and
+// is cleaned up when it ends. A pushed-over scene pauses when the push ends
+// and resumes on pop. A change asked for by a scene that is already leaving is
+// ignored with a log line. replaceScene over pushed scenes unwinds the stack.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+
+class EventDispatcher;
+class GLView;
+class Node;
+class Renderer;
+class Scene;
+class Scheduler;
+class TransitionScene;
+
+class Director {
+public:
+    static Director* getInstance();
+    // The director if it exists; never creates one.
+    static Director* peekInstance();
+    // Destroys the director and everything it holds (tests and shutdown).
+    static void destroyInstance();
+
+    // --- view -----------------------------------------------------------
+    void setOpenGLView(GLView* view);
+    GLView* getOpenGLView() const { return view_; }
+    // The frame size until a design resolution is set, the design size after.
+    Size getWinSize() const;
+    Size getVisibleSize() const { return getWinSize(); }
+    Vec2 getVisibleOrigin() const { return Vec2(); }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+
+    // --- scenes ---------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void popScene();
+    Scene* getRunningScene() const { return running_; }
+    // The scene the child sees: the running one, or the incoming scene of a
+    // running transition.
+    Scene* getActiveScene() const;
+    size_t getSceneStackSize() const { return stack_.size(); }
+    bool isInTransition() const;
+    bool hasPendingSceneChange() const { return pending_.kind != Request::NONE; }
+
+    // --- frame loop -----------------------------------------------------
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    // One frame of dt seconds (does nothing while the animation is stopped).
+    void mainLoop(double dt);
+    uint64_t getTotalFrames() const { return frames_; }
+    // Seconds of frame time since the director was made.
+    double getTotalTime() const { return totalTime_; }
+    // Safe from any thread: runs fn at the start of the next frame.
+    void runOnFrameThread(std::function<void()> fn);
+
+    // Input, delivered at the start of the next frame (design space, y up).
+    void queueTouchBegan(int id, const Vec2& p);
+    void queueTouchMoved(int id, const Vec2& p);
+    void queueTouchEnded(int id, const Vec2& p);
+    void queueTouchCancelled();
+    void queueKeyPressed(int keyCode);
+    void queueKeyReleased(int keyCode);
+
+    // Called after each tick with dt (recording audio clock, runners' logs).
+    int addFrameListener(std::function<void(double)> fn);
+    void removeFrameListener(int handle);
+    // Called whenever a new scene becomes the running one (not transitions).
+    int addSceneListener(std::function<void(Scene*)> fn);
+    void removeSceneListener(int handle);
+
+    Scheduler& getScheduler() { return *scheduler_; }
+    EventDispatcher& getEventDispatcher() { return *dispatcher_; }
+    // The renderer the frame is drawn with; nullptr draws nothing.
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* getRenderer() const { return renderer_; }
+    // Draws the running scene into the renderer now (also done every frame).
+    void drawScene();
+
+    // Called by a transition when its time is up.
+    void finishTransition(TransitionScene* t);
+
+    // The node whose action, timer or listener is running right now, so that
+    // a scene change can be traced to the scene that asked for it.
+    class CallerScope {
+    public:
+        explicit CallerScope(const Node* n);
+        ~CallerScope();
+    private:
+        const Node* previous_;
+    };
+    static const Node* currentCaller();
+
+private:
+    Director();
+    ~Director();
+    struct Request {
+        enum Kind { NONE, REPLACE, PUSH, POP } kind = NONE;
+        Scene* scene = nullptr;
+    };
+    struct QueuedInput {
+        enum Kind { BEGAN, MOVED, ENDED, CANCELLED, KEY_DOWN, KEY_UP } kind;
+        int id;
+        Vec2 p;
+    };
+    bool requestFromLeavingScene() const;
+    void request(Request::Kind kind, Scene* scene);
+    void applyPending();
+    void apply(const Request& r);
+    void enter(Scene* s);
+    void exitAndCleanup(Scene* s, bool cleanup);
+    void unwindCovered();
+    void setRunning(Scene* s);
+    void deliverInput();
+
+    GLView* view_ = nullptr;
+    Scheduler* scheduler_;
+    EventDispatcher* dispatcher_;
+    Renderer* renderer_ = nullptr;
+    double animationInterval_ = 1.0 / 60.0;
+    bool displayStats_ = false;
+    bool animating_ = true;
+    bool paused_ = false;
+    uint64_t frames_ = 0;
+    double totalTime_ = 0;
+
+    std::vector<Scene*> stack_;  // retained; the top is the scene the child sees
+    Scene* running_ = nullptr;   // retained; the top of the stack or a transition
+    Request pending_;
+    Request afterTransition_;
+
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> frameQueue_;
+    std::vector<QueuedInput> input_;
+    std::vector<std::pair<int, std::function<void(double)>>> frameListeners_;
+    std::vector<std::pair<int, std::function<void(Scene*)>>> sceneListeners_;
+    int nextListener_ = 1;
+};
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// One process-wide uniform 32-bit random source, seedable.
+//
+// `random1to(n)` is draw % n + 1, a coin is draw & 1, u = draw / 2^32; shuffles
+// are Fisher-Yates on the same source. Tests seed it, or inject a source of
+// their own to force particular draws.
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Random {
+public:
+    static uint32_t next();
+    static void seed(uint32_t seed);
+    // Replaces the generator; an empty function restores the seeded one.
+    static void setSource(std::function<uint32_t()> source);
+
+    static int random1to(int n) { return n <= 0 ? 1 : static_cast<int>(next() % static_cast<uint32_t>(n)) + 1; }
+    static bool coin() { return (next() & 1u) != 0; }
+    // Uniform in [0, 1), single precision: r / 2^32.
+    static float unitFloat() { return static_cast<float>(next()) / 4294967296.0f; }
+    // Uniform in [0, 1), double precision: r / 2^32.
+    static double unit() { return static_cast<double>(next()) / 4294967296.0; }
+    // Uniform in [0, 1] in double precision: r / 4294967295.
+    static double unitInclusive() { return static_cast<double>(next()) / 4294967295.0; }
+    // Uniform in [-1, 1], as particle variances want.
+    static float minus1to1() { return static_cast<float>(unitInclusive() * 2.0 - 1.0); }
+
+    template <typename T>
+    static void shuffle(std::vector<T>& v) { shuffle(v.data(), v.size()); }
+    template <typename T>
+    static void shuffle(T* first, size_t count) {
+        for (size_t i = count; i > 1; --i) {
+            size_t j = next() % i;
+            std::swap(first[i - 1], first[j]);
+        }
+    }
+};
+
+} // namespace platform
