@@ -171,8 +171,8 @@ void Director::exitAndCleanup(Scene* s, bool cleanup) {
 }
 
 void Director::unwindCovered() {
-    // Everything under the top of the stack: already exited (paused), now dropped.
-    while (stack_.size() > 1) {
+    // The scenes left on the stack are covered ones (exited, paused): dropped.
+    while (!stack_.empty()) {
         Scene* s = stack_.front();
         stack_.erase(stack_.begin());
         exitAndCleanup(s, true);
