@@ -331,6 +331,13 @@ void Director::mainLoop(double dt) {
         queued.swap(frameQueue_);
     }
     for (auto& fn : queued) fn();
+    // Frame listeners run before input and the tick: a sound started in this
+    // frame's tick counts from the next frame, like an action does.
+    std::vector<std::pair<int, std::function<void(double)>>> ls = frameListeners_;
+    for (auto& [h, fn] : ls) {
+        (void)h;
+        fn(dt);
+    }
 
     deliverInput();
     if (!paused_) {
@@ -338,12 +345,6 @@ void Director::mainLoop(double dt) {
         scheduler_->update(dt, frames_);
     }
     applyPending();
-    // Frame listeners follow wall time (sound keeps playing under a pause).
-    std::vector<std::pair<int, std::function<void(double)>>> ls = frameListeners_;
-    for (auto& [h, fn] : ls) {
-        (void)h;
-        fn(dt);
-    }
     drawScene();
     AutoreleasePool::instance().clear();
 }

@@ -2,8 +2,8 @@
 // The director: owns the frame loop, the running scene and the scene stack,
 // the scheduler, the action manager and the event dispatcher.
 //
-// One frame (mainLoop): the runOnFrameThread queue is drained, queued input is
-// delivered, the scheduler ticks with dt (actions, updates, timers), a pending
+// One frame (mainLoop): the runOnFrameThread queue is drained, the frame
+// listeners run, queued input is delivered, the scheduler ticks with dt (actions, updates, timers), a pending
 // scene change is applied, the running scene is drawn, and the autorelease
 // pool is emptied.
 //
@@ -87,7 +87,8 @@ public:
     void queueKeyPressed(int keyCode);
     void queueKeyReleased(int keyCode);
 
-    // Called after each tick with dt (recording audio clock, runners' logs).
+    // Called at the start of each frame, before input and the tick, with dt,
+    // also while the director is paused (the recording audio clock).
     int addFrameListener(std::function<void(double)> fn);
     void removeFrameListener(int handle);
     // Called whenever a new scene becomes the running one (not transitions).
