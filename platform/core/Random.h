@@ -20,8 +20,13 @@ public:
 
     static int random1to(int n) { return n <= 0 ? 1 : static_cast<int>(next() % static_cast<uint32_t>(n)) + 1; }
     static bool coin() { return (next() & 1u) != 0; }
-    // Uniform in [0, 1), single precision: r / 2^32.
-    static float unitFloat() { return static_cast<float>(next()) / 4294967296.0f; }
+    // Uniform in [0, 1), single precision: r / 2^32. The top 128 draws would
+    // round to 1.0 in single precision; they are held just below 1 so that an
+    // index made from u * n stays below n.
+    static float unitFloat() {
+        float u = static_cast<float>(next()) / 4294967296.0f;
+        return u < 1.0f ? u : 0.99999994f;
+    }
     // Uniform in [0, 1), double precision: r / 2^32.
     static double unit() { return static_cast<double>(next()) / 4294967296.0; }
     // Uniform in [0, 1] in double precision: r / 4294967295.

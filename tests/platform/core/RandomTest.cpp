@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "platform/core/Random.h"
+
+using namespace platform;
+
+namespace {
+
+struct InjectedDraws {
+    explicit InjectedDraws(std::vector<uint32_t> d) : draws(std::move(d)) {
+        Random::setSource([this] { return draws[i++ % draws.size()]; });
+    }
+    ~InjectedDraws() { Random::setSource({}); }
+    std::vector<uint32_t> draws;
+    size_t i = 0;
+};
+
+TEST(Random, DrawsFollowTheGamesFormulas) {
+    InjectedDraws d({0, 5, 4294967295u, 2147483648u});
+    EXPECT_EQ(Random::random1to(6), 1);           // 0 % 6 + 1
+    EXPECT_EQ(Random::random1to(6), 6);           // 5 % 6 + 1
+    EXPECT_EQ(Random::random1to(6), 4);           // 4294967295 % 6 + 1
+    EXPECT_DOUBLE_EQ(Random::unit(), 0.5);        // 2^31 / 2^32
+    EXPECT_FALSE(Random::coin());                 // 0 & 1
+    EXPECT_TRUE(Random::coin());                  // 5 & 1
+    EXPECT_LT(Random::unitFloat(), 1.0f);         // the largest draw stays below 1
+    EXPECT_DOUBLE_EQ(Random::unitInclusive(), 0.5 * 4294967296.0 / 4294967295.0);
+}
+
+TEST(Random, SeedingRepeatsTheSequenceAndShufflesArePermutations) {
+    Random::seed(42);
+    std::vector<uint32_t> first;
+    for (int i = 0; i < 8; ++i) first.push_back(Random::next());
+    Random::seed(42);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::next(), first[static_cast<size_t>(i)]);
+
+    std::vector<int> v(12);
+    std::iota(v.begin(), v.end(), 1);
+    std::vector<int> shuffled = v;
+    Random::shuffle(shuffled);
+    EXPECT_TRUE(std::is_permutation(v.begin(), v.end(), shuffled.begin()));
+    EXPECT_NE(v, shuffled);
+}
+
+} // namespace
