@@ -1,0 +1,23 @@
+#include "platform/audio/SimpleAudio.h"
+
+#include "platform/audio/recording/RecordingAudio.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<SimpleAudio>& backendSlot() {
+    static std::unique_ptr<SimpleAudio> backend;
+    return backend;
+}
+} // namespace
+
+SimpleAudio& SimpleAudio::instance() {
+    auto& backend = backendSlot();
+    if (!backend) backend = std::make_unique<RecordingAudio>();
+    return *backend;
+}
+
+void SimpleAudio::setBackend(std::unique_ptr<SimpleAudio> backend) {
+    backendSlot() = std::move(backend);
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The game's stored values (best scores, the diamond flag, download flags):
+// bool and int values by key, kept in one small file.
+//
+// Values live in memory; a set changes only the memory, and flush() writes
+// them all to the file (the game flushes right after every set). A value set
+// and never flushed is gone with the process. The file is read on first use
+// and written through AtomicFile, so a crash during a flush leaves the values
+// of the previous flush.
+//
+// The file is text: a header line, one line per value ("b <key> 0|1" or
+// "i <key> <int>", keys percent-escaped so any key text survives), and an end
+// line with the number of values and a checksum of everything before it. A
+// file that is cut short or damaged in any way loads as empty, with one log
+// line, and is replaced at the next flush.
+//
+// A key holds one value: setting it as a bool or an int replaces what it held,
+// and reading it as the other kind converts (any int other than 0 is true; a
+// bool reads as 0 or 1).
+#include <functional>
+#include <map>
+#include <string>
+
+namespace platform {
+
+class KeyValueStore {
+public:
+    struct Write {
+        std::string key;
+        bool isBool = false;
+        int value = 0;  // 0 or 1 for a bool
+    };
+    using Listener = std::function<void(const Write&)>;
+
+    static KeyValueStore& instance();
+    KeyValueStore() = default;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    // Writes every value to the file; false (with a log line) when it could
+    // not, in which case the values stay in memory and the old file stays.
+    bool flush();
+
+    // "" (the default) means "<writable directory>store.kv", resolved when the
+    // file is first read. Changing it forgets the values in memory; they are
+    // read from the new file on next use.
+    void setFilePath(const std::string& path);
+    // The file in use (resolves the default).
+    std::string getFilePath();
+    // Forgets what is in memory and reads the file again (tests).
+    void reload();
+
+    // Hears every set, as it is made. Returns a handle for removeListener.
+    int addListener(Listener listener);
+    void removeListener(int handle);
+
+    // Tests: while on, flush acts out a crash after writing the temp file and
+    // before renaming it over the stored file.
+    static void setCrashBeforeRename(bool crash);
+
+private:
+    struct Value {
+        bool isBool = false;
+        int value = 0;
+    };
+
+    void ensureLoaded();
+    void set(const std::string& key, bool isBool, int value);
+
+    std::string explicitPath_;
+    std::string path_;
+    bool loaded_ = false;
+    std::map<std::string, Value> values_;
+    std::map<int, Listener> listeners_;
+    int nextListener_ = 1;
+};
+
+} // namespace platform

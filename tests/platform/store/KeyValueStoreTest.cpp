@@ -1,0 +1,169 @@
+#include "platform/store/KeyValueStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/files/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using platform::FileUtils;
+using platform::KeyValueStore;
+using platform::LogCapture;
+
+namespace {
+namespace fs = std::filesystem;
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "dino-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        path = dir + "/store.kv";
+        store.setFilePath(path);
+    }
+    void TearDown() override {
+        KeyValueStore::setCrashBeforeRename(false);
+        fs::remove_all(dir);
+    }
+    std::string readFile() const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeFile(const std::string& bytes) const {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    int damageLines(const LogCapture& log) const { return log.count("KeyValueStore"); }
+
+    std::string dir, path;
+    KeyValueStore store;
+};
+
+TEST_F(KeyValueStoreTest, ValuesRoundTripThroughTheFile) {
+    struct Int { const char* key; int value; } ints[] = {
+        {"Hole_Best", 17}, {"TreeJump_Best", INT_MAX}, {"Water_Best", INT_MIN},
+        {"Current_Download", 0}, {"isdownload_Story-1", -1},
+        // Keys that would break a naive line format.
+        {"", 5}, {"two words", 6}, {"line\nbreak", 7}, {"100%", 8}, {"end 1 00000000", 9},
+        {"%41", 10}, {"\xc3\xbc\x01\x7f", 11},
+    };
+    for (const auto& i : ints) store.setIntegerForKey(i.key, i.value);
+    store.setBoolForKey("diamond", true);
+    store.setBoolForKey("off", false);
+    ASSERT_TRUE(store.flush());
+
+    KeyValueStore other;
+    other.setFilePath(path);
+    for (const auto& i : ints) EXPECT_EQ(other.getIntegerForKey(i.key, -99), i.value) << i.key;
+    EXPECT_TRUE(other.getBoolForKey("diamond"));
+    EXPECT_FALSE(other.getBoolForKey("off", true));
+    EXPECT_EQ(other.getIntegerForKey("missing", 42), 42);
+    EXPECT_TRUE(other.getBoolForKey("missing", true));
+    // One value per key, read as either kind.
+    EXPECT_EQ(other.getIntegerForKey("diamond"), 1);
+    EXPECT_TRUE(other.getBoolForKey("Hole_Best"));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(KeyValueStoreTest, ASetIsOnlyInMemoryUntilFlushed) {
+    store.setIntegerForKey("Hole_Best", 3);
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("Hole_Best"), 0);
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(KeyValueStoreTest, ACrashBeforeTheRenameKeepsTheOldValues) {
+    store.setIntegerForKey("Water_Best", 10);
+    ASSERT_TRUE(store.flush());
+    const std::string before = readFile();
+
+    store.setIntegerForKey("Water_Best", 20);
+    store.setBoolForKey("diamond", true);
+    KeyValueStore::setCrashBeforeRename(true);
+    EXPECT_FALSE(store.flush());
+    KeyValueStore::setCrashBeforeRename(false);
+    EXPECT_EQ(readFile(), before);
+
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("Water_Best"), 10);
+    EXPECT_FALSE(store.getBoolForKey("diamond"));
+    // The temp file left by the crash is simply written over next time.
+    store.setIntegerForKey("Water_Best", 30);
+    ASSERT_TRUE(store.flush());
+    store.reload();
+    EXPECT_EQ(store.getIntegerForKey("Water_Best"), 30);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileLoadsEmptyWithOneLogLineAndIsReplaced) {
+    store.setIntegerForKey("Hole_Best", 12);
+    store.setBoolForKey("diamond", true);
+    ASSERT_TRUE(store.flush());
+    const std::string good = readFile();
+
+    std::vector<std::pair<std::string, std::string>> damaged;
+    // Every cut a crash on a file system without ordered writes could leave.
+    for (size_t n = 0; n < good.size(); ++n)
+        damaged.push_back({"cut to " + std::to_string(n), good.substr(0, n)});
+    std::string flipped = good;
+    flipped[flipped.find("12")] = '9';  // checksum no longer matches
+    damaged.push_back({"changed value", flipped});
+    damaged.push_back({"trailing bytes", good + "i x 1\n"});
+    damaged.push_back({"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11)});
+    damaged.push_back({"other format", "<plist><dict/></plist>\n"});
+
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        writeFile(bytes);
+        LogCapture log;
+        store.reload();
+        EXPECT_EQ(store.getIntegerForKey("Hole_Best"), 0);
+        EXPECT_FALSE(store.getBoolForKey("diamond"));
+        EXPECT_EQ(damageLines(log), 1);
+
+        store.setIntegerForKey("TreeJump_Best", 4);
+        ASSERT_TRUE(store.flush());
+        store.reload();
+        EXPECT_EQ(store.getIntegerForKey("TreeJump_Best"), 4);
+        EXPECT_EQ(store.getIntegerForKey("Hole_Best"), 0);
+        EXPECT_EQ(damageLines(log), 1);
+    }
+}
+
+TEST_F(KeyValueStoreTest, NoFileYetIsAQuietFirstRun) {
+    LogCapture log;
+    EXPECT_EQ(store.getIntegerForKey("Current_Download"), 0);
+    EXPECT_EQ(damageLines(log), 0);
+}
+
+TEST_F(KeyValueStoreTest, ListenersHearEverySet) {
+    std::vector<std::string> heard;
+    int handle = store.addListener([&](const KeyValueStore::Write& w) {
+        heard.push_back(w.key + (w.isBool ? " bool " : " int ") + std::to_string(w.value));
+    });
+    store.setBoolForKey("diamond", true);
+    store.setIntegerForKey("isdownload_Story0", 1);
+    store.flush();
+    store.removeListener(handle);
+    store.setBoolForKey("diamond", false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"diamond bool 1", "isdownload_Story0 int 1"}));
+}
+
+TEST_F(KeyValueStoreTest, TheDefaultFileIsInTheWritableDirectory) {
+    auto& files = FileUtils::instance();
+    files.setWritablePath(dir + "/writable");
+    store.setFilePath("");
+    EXPECT_EQ(store.getFilePath(), dir + "/writable/store.kv");
+    store.setBoolForKey("diamond", true);
+    ASSERT_TRUE(store.flush());  // makes the folder on demand
+    EXPECT_TRUE(fs::exists(dir + "/writable/store.kv"));
+    files.reset();
+}
+
+} // namespace
