@@ -1,5 +1,9 @@
 #include "platform/core/Application.h"
 
+#include "platform/core/Log.h"
+#include "platform/host/Host.h"
+#include "platform/host/HostClasses.h"
+
 namespace platform {
 
 namespace {
@@ -20,6 +24,24 @@ Application* Application::getInstance() { return current(); }
 bool Application::launch() {
     initGLContextAttrs();
     return applicationDidFinishLaunching();
+}
+
+bool Application::openURL(const std::string& url) {
+    bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("market://", 0) == 0;
+    if (!allowed) {
+        log("Application::openURL: refused \"%s\"", url.c_str());
+        return false;
+    }
+    HostAnswer a = Host::instance().call(hostclass::kGameSurface, "openURL", "(Ljava/lang/String;)Z", url);
+    return a.found && a.value;
+}
+
+std::string Application::getVersion() {
+#ifdef DINO_VERSION
+    return DINO_VERSION;
+#else
+    return "1.0";
+#endif
 }
 
 } // namespace platform

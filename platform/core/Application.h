@@ -2,6 +2,8 @@
 // The application object: the game subclasses it and fills launch, the two
 // life-cycle callbacks and the surface attributes. One instance at a time is
 // registered as the platform's application; a newer one replaces it.
+#include <string>
+
 namespace platform {
 
 class Application {
@@ -20,6 +22,13 @@ public:
 
     // Runs initGLContextAttrs then applicationDidFinishLaunching.
     bool launch();
+
+    // Opens a web or store address through the host's "openURL" method of
+    // its surface class; false when the host has none. Only http(s) and
+    // market addresses are passed on.
+    static bool openURL(const std::string& url);
+    // The app's version text.
+    static std::string getVersion();
 };
 
 } // namespace platform

@@ -20,6 +20,8 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/files/FileUtils.h"
+#include "platform/host/Host.h"
+#include "platform/host/inprocess/InProcessHost.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace platform {
@@ -61,6 +63,7 @@ void Harness::setUp(const Options& options) {
 
     SimpleAudio::setBackend(std::make_unique<RecordingAudio>());
     AudioEngine::setBackend(std::make_unique<RecordingAudioEngine>());
+    Host::setBackend(std::make_unique<InProcessHost>());
 
     Random::setSource({});
     Random::seed(options.seed);
@@ -84,6 +87,7 @@ Harness::~Harness() {
     FileUtils::instance().reset();
     SimpleAudio::setBackend(std::make_unique<RecordingAudio>());
     AudioEngine::setBackend(std::make_unique<RecordingAudioEngine>());
+    Host::setBackend(std::make_unique<InProcessHost>());
     Random::setSource({});
     if (ownsWritable_) {
         std::error_code ec;
@@ -233,6 +237,7 @@ Node* Harness::findByName(const std::string& name) const {
     return found;
 }
 
+InProcessHost& Harness::host() const { return *InProcessHost::current(); }
 RecordingAudio& Harness::audio() const { return *RecordingAudio::current(); }
 RecordingAudioEngine& Harness::tracks() const { return *RecordingAudioEngine::current(); }
 

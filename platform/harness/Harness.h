@@ -24,6 +24,7 @@
 namespace platform {
 
 class Application;
+class InProcessHost;
 class RecordingAudio;
 class RecordingAudioEngine;
 class Scene;
@@ -111,6 +112,8 @@ public:
     std::vector<Node*> findAllByTag(int tag) const;
 
     // --- what the app did -------------------------------------------------
+    // The in-process host: every host call the game made, by method name.
+    InProcessHost& host() const;
     RecordingAudio& audio() const;
     RecordingAudioEngine& tracks() const;
     const std::vector<StoreWrite>& storeWrites() const { return storeWrites_; }

@@ -1,0 +1,44 @@
+#include "GameRoutes.h"
+
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace {
+
+struct Route {
+    const char* name;
+    SceneFactory create;
+};
+
+// One row per game scene; each game adds its createScene here when it is built.
+constexpr Route kRoutes[] = {
+    {"Egg_Crack_View", nullptr},
+    {"Skeleton_Puzzel", nullptr},
+    {"Fish_Cleaning", nullptr},
+    {"Fire_Camp_Party", nullptr},
+    {"Water_Jump", nullptr},
+    {"Dance_View", nullptr},
+    {"Hole_Game_View", nullptr},
+    {"ABCD_Shadow", nullptr},
+    {"Pop_It_Puzzle", nullptr},
+    {"MachingPuzzel_View1", nullptr},
+    {"Maze_View", nullptr},
+    {"Memory_View", nullptr},
+    {"Color_Book", nullptr},
+    {"Level_Screen", nullptr},
+    {"Mini_Game_Level", nullptr},
+};
+
+} // namespace
+
+SceneFactory gameScene(const std::string& name) {
+    for (const Route& r : kRoutes) {
+        if (name == r.name) {
+            if (!r.create) platform::log("%s is not available yet", r.name);
+            return r.create;
+        }
+    }
+    platform::log("%s is not available yet", name.c_str());
+    return nullptr;
+}
