@@ -351,6 +351,8 @@ void Director::mainLoop(double dt) {
 
 void Director::drawScene() {
     if (!renderer_) return;
+    Size win = getWinSize();
+    if (renderer_->getWindowSize() != win) renderer_->setWindowSize(win);
     renderer_->beginFrame(Color4F(0, 0, 0, 1));
     if (running_) running_->visit(*renderer_, AffineTransform::identity(), 0);
     renderer_->endFrame();

@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/files/FileUtils.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/host/Host.h"
 #include "platform/host/inprocess/InProcessHost.h"
 #include "platform/store/KeyValueStore.h"
@@ -72,6 +73,7 @@ void Harness::setUp(const Options& options) {
     Director* d = Director::getInstance();
     GLView* view = GLView::createWithRect("harness", Rect(0, 0, options.frameSize.width, options.frameSize.height));
     d->setOpenGLView(view);
+    d->setRenderer(&Renderer::instance());
     d->addFrameListener([](double dt) {
         if (RecordingAudio* a = RecordingAudio::current()) a->advance(dt);
         if (RecordingAudioEngine* e = RecordingAudioEngine::current()) e->advance(dt);
