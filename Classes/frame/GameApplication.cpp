@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "MainScreen.h"
+#include "NativeCallbacks.h"
 #include "SharedState.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SimpleAudio.h"
@@ -84,6 +85,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     ToolSet = static_cast<int32_t>(Random::next() & 1u) + 1;
     SimpleAudio::instance().playBackgroundMusic("Main_BG.mp3", true);
     SimpleAudio::instance().setBackgroundMusicVolume(0.2f);
+    NativeCallbacks::install();
     director->runWithScene(MainScreen::createScene());
     return true;
 }
