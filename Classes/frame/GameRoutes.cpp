@@ -28,6 +28,13 @@ constexpr Route kRoutes[] = {
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
+    // The care scenes the egg hub hands over to.
+    {"Care_View", nullptr},
+    {"Rescue_View", nullptr},
+    {"Character_DressUp", nullptr},
+    {"Injury_View", nullptr},
+    {"Fishing_View", nullptr},
+    {"BathView", nullptr},
 };
 
 } // namespace
