@@ -42,7 +42,8 @@ void Director::destroyInstance() {
     instanceSlot() = nullptr;
 }
 
-Director::Director() : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()) {}
+Director::Director()
+    : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()), renderer_(&Renderer::instance()) {}
 
 Director::~Director() {
     // Scenes go first, while the scheduler and dispatcher they talk to exist.

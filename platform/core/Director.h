@@ -97,7 +97,8 @@ public:
 
     Scheduler& getScheduler() { return *scheduler_; }
     EventDispatcher& getEventDispatcher() { return *dispatcher_; }
-    // The renderer the frame is drawn with; nullptr draws nothing.
+    // The renderer the frame is drawn with (the software renderer unless told
+    // otherwise); nullptr draws nothing.
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* getRenderer() const { return renderer_; }
     // Draws the running scene into the renderer now (also done every frame).

@@ -4,6 +4,7 @@
 
 #include "platform/actions/Action.h"
 #include "platform/core/Director.h"
+#include "platform/gfx/TransitionDraw.h"
 
 namespace platform {
 
@@ -90,6 +91,18 @@ TransitionPageTurn* TransitionPageTurn::create(double seconds, Scene* in, bool b
 bool TransitionPageTurn::init(double seconds, Scene* in, bool backwards) {
     backwards_ = backwards;
     return initWithDuration(seconds, in);
+}
+
+void TransitionFade::drawTransition(Renderer& r, const AffineTransform& t, uint32_t flags, float p) {
+    TransitionDraw::fade(r, p < 0.5f ? out_ : in_, t, flags, color_, veilOpacity());
+}
+
+void TransitionCrossFade::drawTransition(Renderer& r, const AffineTransform& t, uint32_t flags, float p) {
+    TransitionDraw::crossFade(r, out_, in_, t, flags, p);
+}
+
+void TransitionPageTurn::drawTransition(Renderer& r, const AffineTransform& t, uint32_t flags, float p) {
+    TransitionDraw::pageTurn(r, out_, in_, t, flags, p, backwards_);
 }
 
 } // namespace platform

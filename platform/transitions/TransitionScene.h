@@ -48,6 +48,7 @@ class TransitionFade : public TransitionScene {
 public:
     static TransitionFade* create(double seconds, Scene* in);
     static TransitionFade* create(double seconds, Scene* in, const Color3B& color);
+    using Scene::init;
     bool init(double seconds, Scene* in, const Color3B& color);
     const Color3B& getColor() const { return color_; }
     // Opacity of the colour veil at the current progress (0 to 255).
@@ -64,6 +65,7 @@ private:
 class TransitionCrossFade : public TransitionScene {
 public:
     static TransitionCrossFade* create(double seconds, Scene* in);
+    using Scene::init;
     bool init(double seconds, Scene* in) { return initWithDuration(seconds, in); }
 
 protected:
@@ -75,6 +77,7 @@ protected:
 class TransitionPageTurn : public TransitionScene {
 public:
     static TransitionPageTurn* create(double seconds, Scene* in, bool backwards);
+    using Scene::init;
     bool init(double seconds, Scene* in, bool backwards);
     bool isBackwards() const { return backwards_; }
 

@@ -1,0 +1,208 @@
+// One 1024 x 768 frame of a typical scene: a full-screen opaque background,
+// 38 sprites with alpha of 50 to 300 pixels, and one sprite rotated and
+// scaled. The renderer (nodes visited, commands queued and run) is measured
+// against the same quads composited by calling pixman directly.
+//
+//   BM_RawPixmanFrame       the pixman calls alone
+//   BM_RendererFrame        the frame through the renderer (target: < 3 ms)
+//   BM_RendererOverhead     both, interleaved in one run; the counter
+//                           overhead_pct is the renderer's cost over pixman's
+//                           (target: < 15), differing_pixels compares
+//                           the two pictures (only the turned sprite's
+//                           edge may differ: the same work was done)
+#include <benchmark/benchmark.h>
+
+#include <pixman.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Node.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/gfx/Texture2D.h"
+#include "platform/nodes/Sprite.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+struct Scene {
+    RefPtr<Node> root;
+    std::vector<RefPtr<Texture2D>> textures;
+    // The raw path: each sprite's picture, where it goes and, for the turned
+    // one, the pixman transform from window pixels to its texels.
+    struct Quad {
+        pixman_image_t* image;
+        int x, y, w, h;
+        bool transformed;
+        pixman_transform_t inverse;
+    };
+    std::vector<Quad> quads;
+    pixman_image_t* raw = nullptr;
+
+    Scene() {
+        root = Node::create();
+        uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return seed >> 8;
+        };
+        // Background: opaque, full screen.
+        std::vector<uint8_t> bg(static_cast<size_t>(kW) * kH * 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                uint8_t* p = &bg[(static_cast<size_t>(y) * kW + x) * 4];
+                p[0] = static_cast<uint8_t>(x / 4);
+                p[1] = static_cast<uint8_t>(y / 3);
+                p[2] = static_cast<uint8_t>((x + y) / 7);
+                p[3] = 255;
+            }
+        add(bg, kW, kH, 0, 0, false);
+        // 38 soft-edged round pictures with alpha, 50 to 300 px, plus the turned one.
+        for (int i = 0; i < 39; ++i) {
+            int size = 50 + static_cast<int>(next() % 251);
+            std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
+            float r = size / 2.0f;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+                    uint8_t* p = &px[(static_cast<size_t>(y) * size + x) * 4];
+                    p[0] = static_cast<uint8_t>(40 + i * 5);
+                    p[1] = static_cast<uint8_t>(x * 255 / size);
+                    p[2] = static_cast<uint8_t>(y * 255 / size);
+                    p[3] = static_cast<uint8_t>(d >= 1 ? 0 : std::min(255.0f, (1 - d) * 600));
+                }
+            int x = static_cast<int>(next() % (kW - size)), y = static_cast<int>(next() % (kH - size));
+            add(px, size, size, x, y, i == 38);
+        }
+        raw = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, nullptr, 0);
+    }
+    ~Scene() { pixman_image_unref(raw); }
+
+    void add(const std::vector<uint8_t>& px, int w, int h, int x, int y, bool turned) {
+        RefPtr<Texture2D> t(new Texture2D());
+        t->release();
+        t->initWithData(px.data(), px.size(), Texture2D::PixelFormat::RGBA8888, w, h,
+                        Size(static_cast<float>(w), static_cast<float>(h)));
+        textures.push_back(t);
+        Sprite* s = Sprite::createWithTexture(t.get());
+        s->setAnchorPoint(Vec2::ZERO);
+        s->setPosition(static_cast<float>(x), static_cast<float>(y));
+        Quad q{t->pixmanImage(), x, kH - y - h, w, h, false, {}};
+        if (turned) {
+            // Turned 30 degrees and scaled 1.3 about its centre.
+            s->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+            s->setPosition(x + w / 2.0f, y + h / 2.0f);
+            s->setRotation(30);
+            s->setScale(1.3f);
+            // Texel -> pixel is the node's transform with y flipped twice
+            // (texture rows down, window rows down); invert it for pixman.
+            AffineTransform m = s->getNodeToParentTransform();
+            double a = m.a, b = -m.b, c = -m.c, d = m.d;
+            double tx = m.a * 0 + m.c * h + m.tx, ty = kH - (m.b * 0 + m.d * h + m.ty);
+            double det = a * d - b * c;
+            double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+            double itx = (c * ty - d * tx) / det, ity = (b * tx - a * ty) / det;
+            pixman_transform_t tr = {{{pixman_double_to_fixed(ia), pixman_double_to_fixed(ic), pixman_double_to_fixed(itx)},
+                                      {pixman_double_to_fixed(ib), pixman_double_to_fixed(id), pixman_double_to_fixed(ity)},
+                                      {0, 0, pixman_fixed_1}}};
+            q.transformed = true;
+            q.inverse = tr;
+            // The screen box of the turned picture.
+            Rect box = m.apply(Rect(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            q.x = static_cast<int>(std::floor(box.getMinX()));
+            q.y = static_cast<int>(std::floor(kH - box.getMaxY()));
+            q.w = static_cast<int>(std::ceil(box.getMaxX())) - q.x;
+            q.h = static_cast<int>(std::ceil(kH - box.getMinY())) - q.y;
+        }
+        quads.push_back(q);
+        root->addChild(s);
+    }
+
+    void rawFrame() {
+        pixman_color_t clear{0, 0, 0, 0xFFFF};
+        pixman_rectangle16_t all{0, 0, kW, kH};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, raw, &clear, 1, &all);
+        for (const Quad& q : quads) {
+            if (!q.transformed) {
+                pixman_image_composite32(PIXMAN_OP_OVER, q.image, nullptr, raw, 0, 0, 0, 0, q.x, q.y, q.w, q.h);
+            } else {
+                pixman_image_set_transform(q.image, &q.inverse);
+                pixman_image_set_filter(q.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                pixman_image_composite32(PIXMAN_OP_OVER, q.image, nullptr, raw, q.x, q.y, 0, 0, q.x, q.y, q.w, q.h);
+                pixman_image_set_transform(q.image, nullptr);
+            }
+        }
+    }
+
+    void rendererFrame() {
+        Renderer& r = Renderer::instance();
+        r.beginFrame(Color4F(0, 0, 0, 1));
+        root->visit(r, AffineTransform::identity(), 0);
+        r.endFrame();
+    }
+};
+
+Scene& scene() {
+    static Scene* s = [] {
+        Renderer::instance().setWindowSize(Size(kW, kH));
+        auto* made = new Scene();
+        AutoreleasePool::instance().clear();
+        return made;
+    }();
+    return *s;
+}
+
+void BM_RawPixmanFrame(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        s.rawFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RawPixmanFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RendererFrame(benchmark::State& state) {
+    Scene& s = scene();
+    for (auto _ : state) {
+        s.rendererFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RendererFrame)->Unit(benchmark::kMillisecond);
+
+void BM_RendererOverhead(benchmark::State& state) {
+    Scene& s = scene();
+    using Clock = std::chrono::steady_clock;
+    double raw = 0, rendered = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        s.rawFrame();
+        benchmark::ClobberMemory();
+        auto t1 = Clock::now();
+        s.rendererFrame();
+        benchmark::ClobberMemory();
+        auto t2 = Clock::now();
+        double r = std::chrono::duration<double>(t1 - t0).count(), f = std::chrono::duration<double>(t2 - t1).count();
+        raw += r;
+        rendered += f;
+        state.SetIterationTime(f);
+    }
+    // Both paths must have drawn the same picture for the comparison to hold.
+    const uint32_t* a = pixman_image_get_data(s.raw);
+    const uint32_t* b = pixman_image_get_data(Renderer::instance().windowTexture()->pixmanImage());
+    double differing = 0;
+    for (int i = 0; i < kW * kH; ++i) differing += a[i] != b[i];
+    state.counters["differing_pixels"] = differing;
+    double n = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = raw / n * 1e3;
+    state.counters["renderer_ms"] = rendered / n * 1e3;
+    state.counters["overhead_pct"] = raw > 0 ? (rendered / raw - 1.0) * 100.0 : 0;
+}
+BENCHMARK(BM_RendererOverhead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+} // namespace

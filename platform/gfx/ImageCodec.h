@@ -1,0 +1,33 @@
+#pragma once
+// PNG and JPEG decoding and PNG encoding on libpng and libjpeg, safe on any
+// input: reads stay within the given bytes, library errors come back as a
+// message (their longjmp never crosses C++ frames), and pictures larger than
+// maxSide pixels a side are refused before any pixel memory is allocated.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class ImageCodec {
+public:
+    struct Decoded {
+        std::unique_ptr<uint8_t[]> rgba;  // straight RGBA, rows from the top
+        int width = 0, height = 0;
+        bool hasAlpha = false;
+    };
+
+    static bool isPng(const uint8_t* data, size_t length);
+    static bool isJpeg(const uint8_t* data, size_t length);
+
+    // True with `out` filled, or false with `error` set.
+    static bool decodePng(const uint8_t* data, size_t length, int maxSide, Decoded& out, std::string& error);
+    static bool decodeJpeg(const uint8_t* data, size_t length, int maxSide, Decoded& out, std::string& error);
+    // RGBA (withAlpha) or RGB PNG of straight RGBA pixels; false with `error`.
+    static bool encodePng(const uint8_t* rgba, int width, int height, bool withAlpha, std::vector<uint8_t>& out,
+                          std::string& error);
+};
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+// The pixel work under the renderer: pixman composites of transformed
+// pictures, triangles and fills into a target, in premultiplied ARGB.
+//
+// Blending is done by pixman operators: normal = OVER, additive = ADD,
+// erase = OUT_REVERSE (dst * (1 - src alpha)). A tint needs its destination
+// factor from the tinted alpha, which one pixman pass with a per-channel mask
+// cannot give, so a tinted picture is drawn in two passes: OUT_REVERSE with
+// the opacity, then ADD with the tint as a component-alpha mask; together
+// they are exactly src * tint + dst * (1 - src alpha * opacity).
+#include <cstddef>
+#include <cstdint>
+
+#include <pixman.h>
+
+namespace platform {
+
+// x' = a*x + c*y + tx ; y' = b*x + d*y + ty, in double precision.
+struct Affine2D {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    double applyX(double x, double y) const { return a * x + c * y + tx; }
+    double applyY(double x, double y) const { return b * x + d * y + ty; }
+    Affine2D operator*(const Affine2D& in) const {
+        return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
+                b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
+    }
+    double determinant() const { return a * d - b * c; }
+    Affine2D inverse() const;
+};
+
+enum class BlendMode { NORMAL, ADDITIVE, ERASE };
+
+struct RasterTarget {
+    pixman_image_t* image = nullptr;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // exclusive right and bottom
+};
+
+struct RasterPaint {
+    uint8_t r = 255, g = 255, b = 255;  // tint, straight
+    uint8_t opacity = 255;
+    BlendMode mode = BlendMode::NORMAL;
+    bool mask[4] = {true, true, true, true};  // colour writes: r, g, b, a
+    bool tinted() const { return r != 255 || g != 255 || b != 255; }
+    bool masked() const { return !(mask[0] && mask[1] && mask[2] && mask[3]); }
+};
+
+struct PixelPoint {
+    double x, y;
+};
+
+class Rasterizer {
+public:
+    // The sub-rectangle (sx, sy, sw, sh) of `source`, its local pixel (0, 0)
+    // at the rectangle's top-left, mapped onto the target by `texelToPixel`.
+    static void drawImage(const RasterTarget& target, pixman_image_t* source, int sx, int sy, int sw, int sh,
+                          const Affine2D& texelToPixel, bool bilinear, const RasterPaint& paint);
+    // Triangles in target pixels (three points each) filled from `source`
+    // mapped by `texelToPixel`, or from the solid premultiplied colour when
+    // source is null.
+    static void drawTriangles(const RasterTarget& target, pixman_image_t* source, const Affine2D& texelToPixel,
+                              bool bilinear, const PixelPoint* points, size_t triangleCount,
+                              const RasterPaint& paint, const pixman_color_t* solid = nullptr);
+    // A solid premultiplied colour over a parallelogram given by 4 corners
+    // (p0, p1, p2, p3 in order around it).
+    static void drawSolidQuad(const RasterTarget& target, const PixelPoint corners[4], const pixman_color_t& color,
+                              const RasterPaint& paint);
+    // Sets every pixel of the target (honouring the colour mask).
+    static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]);
+
+    // Straight 8-bit colour to pixman's premultiplied 16-bit colour.
+    static pixman_color_t premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+};
+
+} // namespace platform

@@ -1,0 +1,520 @@
+#include "platform/gfx/Renderer.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Director.h"
+#include "platform/core/Log.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Rasterizer.h"
+#include "platform/gfx/Texture2D.h"
+
+namespace platform {
+
+struct Renderer::Command {
+    enum Kind { QUAD, TRIANGLES, RECT, CLEAR, MASK, CUSTOM, PUSH, POP } kind = QUAD;
+    RefPtr<Texture2D> texture;
+    TexturedQuad quad;
+    std::vector<TexturedVertex> vertices;
+    std::vector<uint16_t> indices;
+    AffineTransform transform;
+    BlendFunc blend;
+    Rect rect;
+    Color4B color;
+    Color4F clearColor;
+    bool mask[4] = {true, true, true, true};
+    std::function<void()> fn;
+    RenderTarget target;
+};
+
+struct Renderer::Bound {
+    RefPtr<Texture2D> texture;
+    Affine2D view;
+    RasterTarget raster;
+    bool bottomRowFirst = false;
+};
+
+namespace {
+
+Affine2D toAffine(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+
+BlendMode modeOf(const BlendFunc& f) {
+    using F = BlendFactor;
+    if (f.dst == F::ONE_MINUS_SRC_ALPHA) {
+        if (f.src == F::ONE || f.src == F::SRC_ALPHA) return BlendMode::NORMAL;
+        if (f.src == F::ZERO) return BlendMode::ERASE;
+    }
+    if (f.dst == F::ONE && (f.src == F::ONE || f.src == F::SRC_ALPHA)) return BlendMode::ADDITIVE;
+    logOnce("renderer:blend:" + std::to_string(static_cast<int>(f.src)) + ":" + std::to_string(static_cast<int>(f.dst)),
+            "Renderer: blend function (%d, %d) is drawn as normal blending", static_cast<int>(f.src),
+            static_cast<int>(f.dst));
+    return BlendMode::NORMAL;
+}
+
+// 8-bit premultiplied channels of a stored pixel as RGBA (alpha 255 for
+// targets without alpha).
+Color4B unpackStored(uint32_t p, bool hasAlpha) {
+    return Color4B(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                   hasAlpha ? static_cast<uint8_t>(p >> 24) : 255);
+}
+
+} // namespace
+
+Renderer& Renderer::instance() {
+    static Renderer renderer;
+    return renderer;
+}
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    queue_.clear();
+    stack_.clear();
+    for (Texture2D* t : layers_) t->release();
+    if (window_) window_->release();
+}
+
+// --- frame -------------------------------------------------------------------
+
+void Renderer::setWindowSize(const Size& designSize) {
+    windowSize_ = Size(std::max(1.0f, std::floor(designSize.width)), std::max(1.0f, std::floor(designSize.height)));
+}
+
+void Renderer::ensureWindow() {
+    int w = static_cast<int>(windowSize_.width), h = static_cast<int>(windowSize_.height);
+    if (window_ && window_->getPixelsWide() == w && window_->getPixelsHigh() == h) return;
+    if (!window_) window_ = new Texture2D();
+    window_->initAsRenderTarget(w, h, Texture2D::PixelFormat::RGBA8888);
+}
+
+AffineTransform Renderer::windowDesignToPixels() const {
+    AffineTransform t;
+    t.a = 1;
+    t.d = -1;
+    t.ty = windowSize_.height;
+    return t;
+}
+
+void Renderer::beginFrame(const Color4F& clearColour) {
+    if (Director* d = Director::peekInstance()) setWindowSize(d->getWinSize());
+    runDeferred();
+    // A frame starts on the window: any target left bound by unbalanced
+    // begin/end calls is dropped.
+    if (queuedDepth_ != 0) {
+        log("Renderer: %d render targets were left bound; dropped", queuedDepth_);
+        for (; queuedDepth_ > 0; --queuedDepth_) {
+            Command c;
+            c.kind = Command::POP;
+            queue_.push_back(std::move(c));
+        }
+    }
+    clear(clearColour);
+}
+
+void Renderer::endFrame() {
+    render();
+    if (!stack_.empty()) stack_.clear();
+    queuedDepth_ = 0;
+    layersUsed_ = 0;
+    ++framesEnded_;
+}
+
+void Renderer::render() {
+    if (executing_) return;  // a command asking for render now: already rendering
+    executing_ = true;
+    ensureWindow();
+    // The window lies at the bottom of the target stack, bound whenever no
+    // render target is.
+    if (stack_.empty())
+        stack_.push_back(windowBound());
+    else
+        stack_.front() = windowBound();
+    // Commands may queue more (a callback that draws); those run in this pass.
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        Command c = std::move(queue_[i]);
+        execute(c);
+        ++executed_;
+    }
+    queue_.clear();
+    executing_ = false;
+}
+
+void Renderer::deferToNextFrame(std::function<void()> fn) {
+    if (fn) deferred_.emplace_back(framesEnded_, std::move(fn));
+}
+
+void Renderer::runDeferred() {
+    std::vector<std::function<void()>> due;
+    auto it = std::stable_partition(deferred_.begin(), deferred_.end(),
+                                    [this](const auto& d) { return d.first >= framesEnded_; });
+    for (auto j = it; j != deferred_.end(); ++j) due.push_back(std::move(j->second));
+    deferred_.erase(it, deferred_.end());
+    for (auto& fn : due) fn();
+}
+
+// --- queueing ------------------------------------------------------------------
+
+void Renderer::enqueue(Command&& c) { queue_.push_back(std::move(c)); }
+
+void Renderer::drawQuad(const TexturedQuad& quad) {
+    if (!quad.texture || quad.size.width == 0 || quad.size.height == 0) return;
+    Command c;
+    c.kind = Command::QUAD;
+    c.texture = quad.texture;
+    c.quad = quad;
+    enqueue(std::move(c));
+}
+
+void Renderer::drawTriangles(const TexturedTriangles& t) {
+    if (!t.vertices || t.vertexCount == 0) return;
+    Command c;
+    c.kind = Command::TRIANGLES;
+    c.texture = t.texture;
+    c.vertices.assign(t.vertices, t.vertices + t.vertexCount);
+    if (t.indices) c.indices.assign(t.indices, t.indices + t.indexCount);
+    c.transform = t.transform;
+    c.blend = t.blend;
+    enqueue(std::move(c));
+}
+
+void Renderer::drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color, BlendFunc blend) {
+    if (rect.isEmpty()) return;
+    Command c;
+    c.kind = Command::RECT;
+    c.rect = rect;
+    c.transform = transform;
+    c.color = color;
+    c.blend = blend;
+    enqueue(std::move(c));
+}
+
+void Renderer::clear(const Color4F& color) {
+    Command c;
+    c.kind = Command::CLEAR;
+    c.clearColor = color;
+    enqueue(std::move(c));
+}
+
+void Renderer::setColorMask(bool red, bool green, bool blue, bool alpha) {
+    Command c;
+    c.kind = Command::MASK;
+    c.mask[0] = red;
+    c.mask[1] = green;
+    c.mask[2] = blue;
+    c.mask[3] = alpha;
+    enqueue(std::move(c));
+}
+
+void Renderer::addCommand(std::function<void()> fn) {
+    if (!fn) return;
+    Command c;
+    c.kind = Command::CUSTOM;
+    c.fn = std::move(fn);
+    enqueue(std::move(c));
+}
+
+void Renderer::pushRenderTarget(const RenderTarget& target) {
+    Command c;
+    c.kind = Command::PUSH;
+    c.texture = target.texture;
+    c.target = target;
+    ++queuedDepth_;
+    enqueue(std::move(c));
+}
+
+void Renderer::popRenderTarget() {
+    if (queuedDepth_ == 0) {
+        log("Renderer: render target ended that was never begun");
+        return;
+    }
+    --queuedDepth_;
+    Command c;
+    c.kind = Command::POP;
+    enqueue(std::move(c));
+}
+
+Texture2D* Renderer::beginLayer() {
+    int w = static_cast<int>(windowSize_.width), h = static_cast<int>(windowSize_.height);
+    if (layersUsed_ == layers_.size()) layers_.push_back(new Texture2D());
+    Texture2D* layer = layers_[layersUsed_++];
+    if (layer->getPixelsWide() != w || layer->getPixelsHigh() != h)
+        layer->initAsRenderTarget(w, h, Texture2D::PixelFormat::RGBA8888);
+    RenderTarget t;
+    t.texture = layer;
+    t.designToPixels = windowDesignToPixels();
+    t.clipW = w;
+    t.clipH = h;
+    pushRenderTarget(t);
+    clear(Color4F(0, 0, 0, 0));
+    return layer;
+}
+
+void Renderer::endLayer() { popRenderTarget(); }
+
+// --- execution -----------------------------------------------------------------
+
+const Renderer::Bound& Renderer::bound() const {
+    static const Bound none;
+    return stack_.empty() ? none : stack_.back();
+}
+
+Renderer::Bound Renderer::windowBound() const {
+    Bound b;
+    if (!window_ || !window_->pixmanImage()) return b;
+    b.texture = window_;
+    b.view = toAffine(windowDesignToPixels());
+    b.raster.image = window_->pixmanImage();
+    b.raster.clipX1 = window_->getPixelsWide();
+    b.raster.clipY1 = window_->getPixelsHigh();
+    return b;
+}
+
+void Renderer::execute(Command& c) {
+    RasterPaint paint;
+    std::copy(colorMask_, colorMask_ + 4, paint.mask);
+    switch (c.kind) {
+    case Command::PUSH: {
+        Bound b;
+        b.texture = c.texture;
+        b.view = toAffine(c.target.designToPixels);
+        b.bottomRowFirst = c.target.bottomRowFirst;
+        Texture2D* t = c.texture.get();
+        if (t && t->pixmanImage()) {
+            b.raster.image = t->pixmanImage();
+            b.raster.clipX0 = std::max(0, c.target.clipX);
+            b.raster.clipY0 = std::max(0, c.target.clipY);
+            b.raster.clipX1 = std::min(t->getPixelsWide(), c.target.clipX + c.target.clipW);
+            b.raster.clipY1 = std::min(t->getPixelsHigh(), c.target.clipY + c.target.clipH);
+        }
+        stack_.push_back(std::move(b));
+        break;
+    }
+    case Command::POP:
+        if (stack_.size() > 1) stack_.pop_back();
+        break;
+    case Command::MASK:
+        std::copy(c.mask, c.mask + 4, colorMask_);
+        break;
+    case Command::CUSTOM:
+        c.fn();
+        break;
+    case Command::CLEAR: {
+        const Bound& b = bound();
+        auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        // As glClear: the colour is stored as given, not premultiplied.
+        auto wide = [&](float v) { return static_cast<uint16_t>(byte(v) * 257); };
+        pixman_color_t col{wide(c.clearColor.r), wide(c.clearColor.g), wide(c.clearColor.b), wide(c.clearColor.a)};
+        Rasterizer::clear(b.raster, col, colorMask_);
+        if (b.texture) b.texture->markChanged();
+        break;
+    }
+    case Command::QUAD: {
+        const Bound& b = bound();
+        Texture2D* tex = c.texture.get();
+        if (!b.raster.image || !tex || !tex->pixmanImage() || tex == b.texture.get()) break;
+        const TexturedQuad& q = c.quad;
+        int pw = tex->getPixelsWide(), ph = tex->getPixelsHigh();
+        int u0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinX())), 0, pw);
+        int v0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinY())), 0, ph);
+        int u1 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMaxX())), 0, pw);
+        int v1 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMaxY())), 0, ph);
+        if (u1 <= u0 || v1 <= v0) break;
+        // Texel (s, t) of the rectangle, t down from its top row, to content
+        // space, y up; flips mirror inside the quad.
+        double sx = q.size.width / (u1 - u0), sy = q.size.height / (v1 - v0);
+        Affine2D local;
+        local.a = q.flipX ? -sx : sx;
+        local.tx = q.flipX ? q.size.width : 0;
+        local.d = q.flipY ? sy : -sy;
+        local.ty = q.flipY ? 0 : q.size.height;
+        Affine2D f = b.view * toAffine(q.transform) * local;
+        paint.r = q.color.r;
+        paint.g = q.color.g;
+        paint.b = q.color.b;
+        paint.opacity = q.opacity;
+        paint.mode = modeOf(q.blend);
+        if (paint.opacity == 0 && paint.mode != BlendMode::ADDITIVE) break;
+        Rasterizer::drawImage(b.raster, tex->pixmanImage(), u0, v0, u1 - u0, v1 - v0, f, tex->isAntiAlias(), paint);
+        if (b.texture) b.texture->markChanged();
+        break;
+    }
+    case Command::RECT: {
+        const Bound& b = bound();
+        if (!b.raster.image) break;
+        Affine2D m = b.view * toAffine(c.transform);
+        const Rect& r = c.rect;
+        double xs[4] = {r.getMinX(), r.getMaxX(), r.getMaxX(), r.getMinX()};
+        double ys[4] = {r.getMinY(), r.getMinY(), r.getMaxY(), r.getMaxY()};
+        PixelPoint corners[4];
+        for (int i = 0; i < 4; ++i) corners[i] = {m.applyX(xs[i], ys[i]), m.applyY(xs[i], ys[i])};
+        paint.mode = modeOf(c.blend);
+        pixman_color_t col = Rasterizer::premultiplied(c.color.r, c.color.g, c.color.b, c.color.a);
+        Rasterizer::drawSolidQuad(b.raster, corners, col, paint);
+        if (b.texture) b.texture->markChanged();
+        break;
+    }
+    case Command::TRIANGLES: {
+        const Bound& b = bound();
+        Texture2D* tex = c.texture.get();
+        if (!b.raster.image || (tex && (!tex->pixmanImage() || tex == b.texture.get()))) break;
+        Affine2D m = b.view * toAffine(c.transform);
+        size_t count = c.indices.empty() ? c.vertices.size() / 3 : c.indices.size() / 3;
+        BlendMode mode = modeOf(c.blend);
+        double pw = tex ? tex->getPixelsWide() : 0, ph = tex ? tex->getPixelsHigh() : 0;
+
+        // Consecutive triangles with one texture mapping and one colour (the
+        // two halves of a skeleton's region, a fan of one colour) share a pass.
+        std::vector<PixelPoint> group;
+        Affine2D groupMap;
+        Color4B groupColor;
+        auto flush = [&] {
+            if (group.empty()) return;
+            RasterPaint p = paint;
+            p.mode = mode;
+            if (tex) {
+                p.r = groupColor.r;
+                p.g = groupColor.g;
+                p.b = groupColor.b;
+                p.opacity = groupColor.a;
+                Rasterizer::drawTriangles(b.raster, tex->pixmanImage(), groupMap, tex->isAntiAlias(), group.data(),
+                                          group.size() / 3, p);
+            } else {
+                pixman_color_t col =
+                    Rasterizer::premultiplied(groupColor.r, groupColor.g, groupColor.b, groupColor.a);
+                Rasterizer::drawTriangles(b.raster, nullptr, Affine2D(), false, group.data(), group.size() / 3, p, &col);
+            }
+            group.clear();
+        };
+        auto sameMap = [](const Affine2D& x, const Affine2D& y) {
+            return std::fabs(x.a - y.a) < 1e-4 && std::fabs(x.b - y.b) < 1e-4 && std::fabs(x.c - y.c) < 1e-4 &&
+                   std::fabs(x.d - y.d) < 1e-4 && std::fabs(x.tx - y.tx) < 1e-2 && std::fabs(x.ty - y.ty) < 1e-2;
+        };
+        for (size_t i = 0; i < count; ++i) {
+            size_t idx[3];
+            bool valid = true;
+            for (int k = 0; k < 3; ++k) {
+                idx[k] = c.indices.empty() ? i * 3 + k : c.indices[i * 3 + k];
+                valid &= idx[k] < c.vertices.size();
+            }
+            if (!valid) continue;
+            const TexturedVertex* v[3] = {&c.vertices[idx[0]], &c.vertices[idx[1]], &c.vertices[idx[2]]};
+            PixelPoint p[3];
+            for (int k = 0; k < 3; ++k)
+                p[k] = {m.applyX(v[k]->position.x, v[k]->position.y), m.applyY(v[k]->position.x, v[k]->position.y)};
+            Color4B col = v[0]->color;
+            if (col.a == 0 && mode != BlendMode::ADDITIVE) continue;
+            Affine2D map;
+            if (tex) {
+                // The affine map taking the triangle's texels onto its pixels.
+                double s0 = v[0]->texCoord.x * pw, t0 = v[0]->texCoord.y * ph;
+                double s1 = v[1]->texCoord.x * pw - s0, t1 = v[1]->texCoord.y * ph - t0;
+                double s2 = v[2]->texCoord.x * pw - s0, t2 = v[2]->texCoord.y * ph - t0;
+                double det = s1 * t2 - s2 * t1;
+                if (std::fabs(det) < 1e-9) continue;
+                double x1 = p[1].x - p[0].x, y1 = p[1].y - p[0].y, x2 = p[2].x - p[0].x, y2 = p[2].y - p[0].y;
+                map.a = (x1 * t2 - x2 * t1) / det;
+                map.c = (x2 * s1 - x1 * s2) / det;
+                map.b = (y1 * t2 - y2 * t1) / det;
+                map.d = (y2 * s1 - y1 * s2) / det;
+                map.tx = p[0].x - map.a * s0 - map.c * t0;
+                map.ty = p[0].y - map.b * s0 - map.d * t0;
+            }
+            if (!group.empty() && (col != groupColor || (tex && !sameMap(map, groupMap)))) flush();
+            groupMap = map;
+            groupColor = col;
+            group.insert(group.end(), p, p + 3);
+        }
+        flush();
+        if (b.texture) b.texture->markChanged();
+        break;
+    }
+    }
+}
+
+// --- reading -------------------------------------------------------------------
+
+Color4B Renderer::readPixel(int x, int y) const {
+    Bound window;
+    if (stack_.empty()) window = windowBound();
+    const Bound& b = stack_.empty() ? window : bound();
+    pixman_image_t* img = b.raster.image;
+    if (!img) return Color4B(0, 0, 0, 0);
+    int w = pixman_image_get_width(img), h = pixman_image_get_height(img);
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color4B(0, 0, 0, 0);
+    int row = b.bottomRowFirst ? y : h - 1 - y;
+    const uint32_t* bits = pixman_image_get_data(img);
+    uint32_t p = bits[static_cast<ptrdiff_t>(row) * (pixman_image_get_stride(img) / 4) + x];
+    return unpackStored(p, PIXMAN_FORMAT_A(pixman_image_get_format(img)) > 0);
+}
+
+Color4B Renderer::windowPixel(int x, int y) const {
+    if (!window_ || !window_->pixmanImage()) return Color4B(0, 0, 0, 0);
+    pixman_image_t* img = window_->pixmanImage();
+    int w = pixman_image_get_width(img), h = pixman_image_get_height(img);
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color4B(0, 0, 0, 0);
+    const uint32_t* bits = pixman_image_get_data(img);
+    return unpackStored(bits[static_cast<ptrdiff_t>(h - 1 - y) * (pixman_image_get_stride(img) / 4) + x], true);
+}
+
+uint64_t Renderer::framebufferHash() const {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a, over RGBA bytes, top row first
+    if (!window_ || !window_->pixmanImage()) return hash;
+    pixman_image_t* img = window_->pixmanImage();
+    int w = pixman_image_get_width(img), h = pixman_image_get_height(img);
+    const uint32_t* bits = pixman_image_get_data(img);
+    int stride = pixman_image_get_stride(img) / 4;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = bits + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            uint8_t bytes[4] = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
+                                static_cast<uint8_t>(p >> 24)};
+            for (uint8_t byte : bytes) {
+                hash ^= byte;
+                hash *= 1099511628211ull;
+            }
+        }
+    }
+    return hash;
+}
+
+bool Renderer::saveFramebufferPNG(const std::string& path) const {
+    if (!window_ || !window_->pixmanImage()) {
+        log("Renderer: no frame to save as \"%s\"", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> rgba = window_->readPixels(false);
+    RefPtr<Image> image(new Image());
+    image->release();  // the handle holds the only reference
+    if (!image->initWithRawData(rgba.data(), rgba.size(), window_->getPixelsWide(), window_->getPixelsHigh()))
+        return false;
+    return image->saveToFile(path, false);
+}
+
+void Renderer::presentTo(uint32_t* pixels, int width, int height, int stride) const {
+    if (!pixels || width <= 0 || height <= 0 || !window_ || !window_->pixmanImage()) return;
+    pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels, stride);
+    if (!out) return;
+    pixman_image_t* src = window_->pixmanImage();
+    int w = window_->getPixelsWide(), h = window_->getPixelsHigh();
+    pixman_image_t* view = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, pixman_image_get_data(src),
+                                                    pixman_image_get_stride(src));
+    if (view) {
+        if (w != width || h != height) {
+            pixman_transform_t t;
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(w) / width),
+                                        pixman_double_to_fixed(static_cast<double>(h) / height));
+            pixman_image_set_transform(view, &t);
+            pixman_image_set_filter(view, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, view, nullptr, out, 0, 0, 0, 0, 0, 0, width, height);
+        pixman_image_unref(view);
+    }
+    pixman_image_unref(out);
+}
+
+} // namespace platform

@@ -1,0 +1,191 @@
+#pragma once
+// The software renderer: premultiplied RGBA8 framebuffers drawn on the CPU with
+// pixman, standing in for OpenGL ES 2.
+//
+// Frame protocol (the director, once per frame):
+//     renderer.beginFrame(clearColour);     // runs last frame's deferred callbacks,
+//                                           // queues: bind the window framebuffer, clear it
+//     scene->visit(renderer, identity, 0);  // nodes queue their drawing in draw order
+//     renderer.endFrame();                  // runs the queue
+// Drawing is queued and runs in queue order at endFrame, or at once on
+// render() ("render now": the hit test and the painter need pixels before
+// their touch handler returns). Queued commands keep their textures alive.
+//
+// The window framebuffer has the window's design size (1024 x 768 unless told
+// otherwise): beginFrame takes the director's getWinSize() when there is a
+// director; without one, setWindowSize decides (tests, tools).
+//
+// Coordinates: design space is y up, origin bottom-left. Pictures (textures,
+// images) keep row 0 at the top. A node's `transform` maps its content space
+// (origin at the bottom-left of its content rectangle) to design space; the
+// renderer maps design space onto the bound framebuffer.
+//
+// Drawing API for nodes (sprites, labels, particles, skeletons, draw nodes):
+//   drawQuad(TexturedQuad)            a texture rectangle on a content-space
+//                                     rectangle under an affine transform
+//   drawTriangles(TexturedTriangles)  textured (or solid) triangles with a
+//                                     colour per triangle: skeleton meshes
+//   drawSolidRect                     a filled rectangle (layers, fades)
+//   clear                             the bound framebuffer (honours the mask)
+//   setColorMask                      which channels later drawing writes
+//   addCommand                        a callback run in queue order; it may
+//                                     readPixel the bound framebuffer
+// Colour arguments are straight (not premultiplied): the colour multiplies
+// the picture (tint) and the opacity scales it. Textures keep pixels
+// premultiplied; sampling is the texture's (bilinear or nearest). A picture
+// never draws into itself (its command is skipped).
+//
+// The process has one renderer, instance(): render textures draw through it,
+// so the director's renderer must be this one.
+//
+// For screenshots and golden checks: saveFramebufferPNG(path) and
+// framebufferHash() read the window framebuffer as the last frame left it;
+// presentTo() stretches it onto a screen.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/BlendFunc.h"
+
+namespace platform {
+
+class Node;
+class Texture2D;
+
+struct TexturedQuad {
+    Texture2D* texture = nullptr;  // retained until the quad is drawn; null draws nothing
+    Rect textureRect;              // in texture pixels, origin at the top-left pixel
+    Size size;                     // the quad: (0, 0) to size, in content space
+    AffineTransform transform;     // content space to design space
+    bool flipX = false, flipY = false;
+    Color3B color = Color3B::WHITE;
+    uint8_t opacity = 255;
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+};
+
+struct TexturedVertex {
+    Vec2 position;  // content space
+    Vec2 texCoord;  // 0 to 1 across the texture's pixels, v down from the top row
+    Color4B color;  // straight colour; a triangle takes its first vertex's
+};
+
+struct TexturedTriangles {
+    Texture2D* texture = nullptr;             // null: solid triangles in the vertex colours
+    const TexturedVertex* vertices = nullptr; // copied when queued
+    size_t vertexCount = 0;
+    const uint16_t* indices = nullptr;        // three per triangle; null: vertices in threes
+    size_t indexCount = 0;
+    AffineTransform transform;                // content space to design space
+    BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+};
+
+// A framebuffer the renderer draws into and how design space maps onto it.
+struct RenderTarget {
+    Texture2D* texture = nullptr;
+    // Design space to the target's pixel grid (x right, row index down).
+    AffineTransform designToPixels;
+    // Drawing stays inside this pixel rectangle (and the texture).
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    // Row 0 is the bottom of the picture (render textures, as GL keeps them)
+    // rather than the top (the window). readPixel counts rows from the bottom
+    // in both cases.
+    bool bottomRowFirst = false;
+};
+
+class Renderer {
+public:
+    static Renderer& instance();
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // --- frame ----------------------------------------------------------------
+    void setWindowSize(const Size& designSize);
+    const Size& getWindowSize() const { return windowSize_; }
+    void beginFrame(const Color4F& clear);
+    void endFrame();
+    // Runs every queued command now.
+    void render();
+    // Runs fn at the start of the next frame (beginFrame), after this frame's
+    // drawing: a render texture's save completion callback.
+    void deferToNextFrame(std::function<void()> fn);
+    // Runs the deferred callbacks that are due; beginFrame calls it, a frame
+    // loop may call it earlier in its frame.
+    void runDeferred();
+
+    // --- drawing (queued) -------------------------------------------------------
+    void drawQuad(const TexturedQuad& quad);
+    void drawTriangles(const TexturedTriangles& triangles);
+    void drawSolidRect(const Rect& rect, const AffineTransform& transform, const Color4B& color,
+                       BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED);
+    // Stores the colour as given (as glClear does; not premultiplied).
+    void clear(const Color4F& color);
+    // GL's colour-write mask: channels switched off keep their values under
+    // later drawing and clears, until switched on again.
+    void setColorMask(bool red, bool green, bool blue, bool alpha);
+    void addCommand(std::function<void()> fn);
+
+    // --- render targets (queued; render textures use them) ---------------------
+    void pushRenderTarget(const RenderTarget& target);
+    void popRenderTarget();
+    // A window-sized offscreen picture, cleared to transparent, that drawing
+    // goes into until endLayer; then draw it with drawQuad (rows from the top,
+    // like the window). Valid until the end of the frame (transitions).
+    Texture2D* beginLayer();
+    void endLayer();
+    // The mapping of the window framebuffer.
+    AffineTransform windowDesignToPixels() const;
+
+    // --- reading ---------------------------------------------------------------
+    // One pixel of the bound framebuffer (the window when none is bound), as
+    // stored (premultiplied RGBA); x from the left, y from the bottom row, as
+    // glReadPixels counts. Outside the framebuffer: transparent black.
+    Color4B readPixel(int x, int y) const;
+    // A pixel of the window framebuffer (design point, y up).
+    Color4B windowPixel(int x, int y) const;
+    // The window framebuffer (rows from the top), e.g. for presenting.
+    Texture2D* windowTexture() const { return window_; }
+    // Golden checks: a hash of the window's pixels, stable across runs.
+    uint64_t framebufferHash() const;
+    // The window framebuffer as a PNG; a relative path lands in the writable
+    // directory. False (logged) when it cannot be written.
+    bool saveFramebufferPNG(const std::string& path) const;
+    // The window stretched over an output of width x height (exact fit), as
+    // premultiplied 32-bit ARGB words (SDL's ARGB8888); stride in bytes.
+    void presentTo(uint32_t* pixels, int width, int height, int stride) const;
+
+    // Commands run since the renderer was made (tests see "render now").
+    uint64_t executedCommands() const { return executed_; }
+
+private:
+    struct Command;
+    struct Bound;
+    void enqueue(Command&& c);
+    void execute(Command& c);
+    const Bound& bound() const;
+    Bound windowBound() const;
+    void ensureWindow();
+
+    Size windowSize_{1024, 768};
+    Texture2D* window_ = nullptr;
+    std::vector<Command> queue_;
+    std::vector<Bound> stack_;
+    std::vector<Texture2D*> layers_;
+    size_t layersUsed_ = 0;
+    bool colorMask_[4] = {true, true, true, true};
+    bool executing_ = false;
+    int queuedDepth_ = 0;
+    uint64_t executed_ = 0;
+    // Deferred callbacks with the number of frames ended when they were added;
+    // one is due once a frame has ended after it.
+    std::vector<std::pair<uint64_t, std::function<void()>>> deferred_;
+    uint64_t framesEnded_ = 0;
+};
+
+} // namespace platform

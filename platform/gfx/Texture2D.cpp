@@ -1,0 +1,230 @@
+#include "platform/gfx/Texture2D.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/gfx/Image.h"
+
+namespace platform {
+
+namespace {
+
+unsigned nextTextureName() {
+    static unsigned next = 1;
+    return next++;
+}
+
+// c * a / 255, rounded to nearest, exact for all byte inputs.
+inline uint32_t mul255(uint32_t c, uint32_t a) {
+    uint32_t t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t argb(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return (a << 24) | (mul255(r, a) << 16) | (mul255(g, a) << 8) | mul255(b, a);
+}
+
+inline uint16_t word(const uint8_t* p) {
+    uint16_t w;
+    std::memcpy(&w, p, 2);
+    return w;
+}
+
+// Converts one row of the given format to premultiplied ARGB; returns whether
+// every pixel of the row is opaque.
+bool convertRow(Texture2D::PixelFormat f, const uint8_t* src, uint32_t* dst, int w) {
+    using PF = Texture2D::PixelFormat;
+    uint32_t alphaAnd = 0xFF;
+    switch (f) {
+    case PF::RGBA8888:
+        for (int x = 0; x < w; ++x, src += 4) {
+            dst[x] = argb(src[0], src[1], src[2], src[3]);
+            alphaAnd &= src[3];
+        }
+        break;
+    case PF::RGB888:
+        for (int x = 0; x < w; ++x, src += 3) dst[x] = 0xFF000000u | (src[0] << 16) | (src[1] << 8) | src[2];
+        break;
+    case PF::RGB565:
+        for (int x = 0; x < w; ++x, src += 2) {
+            uint16_t v = word(src);
+            uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+            dst[x] = 0xFF000000u | (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+        }
+        break;
+    case PF::A8:
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = src[x];
+            dst[x] = (a << 24) | (a << 16) | (a << 8) | a;
+            alphaAnd &= a;
+        }
+        break;
+    case PF::RGBA4444:
+        for (int x = 0; x < w; ++x, src += 2) {
+            uint16_t v = word(src);
+            uint32_t r = ((v >> 12) & 15) * 17, g = ((v >> 8) & 15) * 17, b = ((v >> 4) & 15) * 17, a = (v & 15) * 17;
+            dst[x] = argb(r, g, b, a);
+            alphaAnd &= a;
+        }
+        break;
+    case PF::RGB5A1:
+        for (int x = 0; x < w; ++x, src += 2) {
+            uint16_t v = word(src);
+            uint32_t r = (v >> 11) & 31, g = (v >> 6) & 31, b = (v >> 1) & 31, a = (v & 1) ? 255 : 0;
+            dst[x] = argb((r << 3) | (r >> 2), (g << 3) | (g >> 2), (b << 3) | (b >> 2), a);
+            alphaAnd &= a;
+        }
+        break;
+    default:
+        return false;
+    }
+    return alphaAnd == 0xFF;
+}
+
+} // namespace
+
+Texture2D::Texture2D() : name_(nextTextureName()) {}
+
+Texture2D::~Texture2D() {
+    if (image_) pixman_image_unref(image_);
+}
+
+int Texture2D::bitsPerPixel(PixelFormat format) {
+    switch (format) {
+    case PixelFormat::RGBA8888: return 32;
+    case PixelFormat::RGB888: return 24;
+    case PixelFormat::RGB565:
+    case PixelFormat::RGBA4444:
+    case PixelFormat::RGB5A1:
+    case PixelFormat::AI88: return 16;
+    case PixelFormat::A8:
+    case PixelFormat::I8: return 8;
+    case PixelFormat::AUTO: return 0;
+    }
+    return 0;
+}
+
+void Texture2D::replaceImage(pixman_image* image, PixelFormat format, int w, int h, const Size& contentSize,
+                             bool opaque) {
+    if (image_) pixman_image_unref(image_);
+    image_ = image;
+    format_ = format;
+    pixelsWide_ = w;
+    pixelsHigh_ = h;
+    contentSize_ = contentSize;
+    opaque_ = opaque;
+    ++version_;
+}
+
+bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat format, int pixelsWide, int pixelsHigh,
+                             const Size& contentSize) {
+    if (format == PixelFormat::AUTO) format = PixelFormat::DEFAULT;
+    int bpp = bitsPerPixel(format) / 8;
+    if (format == PixelFormat::I8 || format == PixelFormat::AI88) {
+        log("Texture2D: pixel format %d is not drawn", static_cast<int>(format));
+        return false;
+    }
+    if (!data) {
+        log("Texture2D: no pixel data");
+        return false;
+    }
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxSize || pixelsHigh > kMaxSize) {
+        log("Texture2D: refused texture of %d x %d", pixelsWide, pixelsHigh);
+        return false;
+    }
+    size_t rowBytes = static_cast<size_t>(pixelsWide) * bpp;
+    if (dataLen < rowBytes * pixelsHigh) {
+        log("Texture2D: %zu bytes are too few for %d x %d pixels", dataLen, pixelsWide, pixelsHigh);
+        return false;
+    }
+    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixelsWide, pixelsHigh, nullptr, 0);
+    if (!img) {
+        log("Texture2D: out of memory for %d x %d", pixelsWide, pixelsHigh);
+        return false;
+    }
+    auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
+    int stride = pixman_image_get_stride(img);
+    const auto* src = static_cast<const uint8_t*>(data);
+    bool opaque = true;
+    for (int y = 0; y < pixelsHigh; ++y)
+        opaque &= convertRow(format, src + rowBytes * y, reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(stride) * y),
+                             pixelsWide);
+    // An opaque picture is stored without alpha so that pixman copies it
+    // instead of blending it.
+    if (opaque) {
+        pixman_image_t* x = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixelsWide, pixelsHigh,
+                                                     reinterpret_cast<uint32_t*>(bits), stride);
+        if (x) {
+            // The x8 image borrows the pixels; keep the owner alive with it.
+            pixman_image_set_destroy_function(
+                x, [](pixman_image_t*, void* owner) { pixman_image_unref(static_cast<pixman_image_t*>(owner)); }, img);
+            img = x;
+        }
+    }
+    replaceImage(img, format, pixelsWide, pixelsHigh, contentSize, opaque);
+    return true;
+}
+
+bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
+                             const Size& contentSize) {
+    if (format == PixelFormat::AUTO) format = PixelFormat::DEFAULT;
+    size_t len = static_cast<size_t>(pixelsWide > 0 ? pixelsWide : 0) * (pixelsHigh > 0 ? pixelsHigh : 0) *
+                 (bitsPerPixel(format) / 8);
+    return initWithData(data, len, format, pixelsWide, pixelsHigh, contentSize);
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || !image->getData()) {
+        log("Texture2D: no picture to make a texture of");
+        return false;
+    }
+    return initWithData(image->getData(), image->getDataLen(), PixelFormat::RGBA8888, image->getWidth(),
+                        image->getHeight(), Size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
+}
+
+std::vector<uint8_t> Texture2D::readPixels(bool reverseRows) const {
+    std::vector<uint8_t> out;
+    if (!image_) return out;
+    int w = pixelsWide_, h = pixelsHigh_;
+    out.resize(static_cast<size_t>(w) * h * 4);
+    const uint32_t* bits = pixman_image_get_data(image_);
+    int stride = pixman_image_get_stride(image_) / 4;
+    bool alpha = PIXMAN_FORMAT_A(pixman_image_get_format(image_)) > 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = bits + static_cast<ptrdiff_t>(reverseRows ? h - 1 - y : y) * stride;
+        uint8_t* o = out.data() + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x, o += 4) {
+            uint32_t p = row[x];
+            uint32_t a = alpha ? p >> 24 : 255;
+            uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
+            // Back to straight colour, rounded so that premultiplying it again
+            // gives the stored value exactly.
+            for (int k = 0; k < 3; ++k)
+                o[k] = static_cast<uint8_t>(a == 255 ? c[k] : a == 0 ? 0 : std::min(255u, (c[k] * 255 + a / 2) / a));
+            o[3] = static_cast<uint8_t>(a);
+        }
+    }
+    return out;
+}
+
+bool Texture2D::initAsRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat format) {
+    if (format != PixelFormat::RGB888) format = PixelFormat::RGBA8888;
+    if (pixelsWide <= 0 || pixelsHigh <= 0 || pixelsWide > kMaxSize || pixelsHigh > kMaxSize) {
+        log("Texture2D: refused render target of %d x %d", pixelsWide, pixelsHigh);
+        return false;
+    }
+    pixman_format_code_t pf = format == PixelFormat::RGB888 ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
+    pixman_image_t* img = pixman_image_create_bits(pf, pixelsWide, pixelsHigh, nullptr, 0);
+    if (!img) {
+        log("Texture2D: out of memory for %d x %d", pixelsWide, pixelsHigh);
+        return false;
+    }
+    replaceImage(img, format, pixelsWide, pixelsHigh,
+                 Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)), format == PixelFormat::RGB888);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,98 @@
+#pragma once
+// A picture the renderer can draw: pixels held on the CPU as premultiplied
+// 32-bit ARGB in a pixman image, whatever format they were handed over in.
+//
+// Pixel data handed to initWithData is straight (not premultiplied) colour in
+// one of the game's formats; 16-bit formats are one word per pixel in the
+// machine's byte order. Rows run from the top of the picture down, row y
+// starting y * pixelsWide pixels into the buffer. Calling initWithData again
+// replaces the pixels (the game's mutable canvas re-uploads this way).
+//
+// The content size may be smaller than the pixel size; sprites made from the
+// texture show its content rectangle (the top-left content size of pixels).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Ref.h"
+
+union pixman_image;
+
+namespace platform {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    enum class PixelFormat {
+        AUTO,
+        RGBA8888,  // bytes r, g, b, a
+        RGB888,    // bytes r, g, b
+        RGB565,    // word: r 15-11, g 10-5, b 4-0
+        A8,        // byte: alpha (drawn as white with that alpha)
+        RGBA4444,  // word: r 15-12, g 11-8, b 7-4, a 3-0
+        RGB5A1,    // word: r 15-11, g 10-6, b 5-1, a bit 0
+        I8,        // luminance: refused
+        AI88,      // luminance-alpha: refused
+        DEFAULT = RGBA8888,
+    };
+    // Larger textures are refused.
+    static constexpr int kMaxSize = 8192;
+
+    Texture2D();
+    ~Texture2D() override;
+
+    // False, with a log line and nothing changed, for a null buffer, a size
+    // out of range, a buffer shorter than the pixels, or a format not drawn.
+    bool initWithData(const void* data, size_t dataLen, PixelFormat format, int pixelsWide, int pixelsHigh,
+                      const Size& contentSize);
+    bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, const Size& contentSize);
+    bool initWithImage(Image* image);
+    // A cleared texture to draw into (render textures): RGBA8888 or RGB888.
+    bool initAsRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat format);
+
+    PixelFormat getPixelFormat() const { return format_; }
+    int getPixelsWide() const { return pixelsWide_; }
+    int getPixelsHigh() const { return pixelsHigh_; }
+    const Size& getContentSize() const { return contentSize_; }
+    Size getContentSizeInPixels() const { return contentSize_; }
+    // A number unique to this texture for the life of the process.
+    unsigned getName() const { return name_; }
+    // Textures keep premultiplied colour.
+    bool hasPremultipliedAlpha() const { return true; }
+    bool hasPixels() const { return image_ != nullptr; }
+
+    // Bilinear sampling (the default) or nearest-pixel sampling.
+    void setAntiAliasTexParameters() { antiAlias_ = true; }
+    void setAliasTexParameters() { antiAlias_ = false; }
+    bool isAntiAlias() const { return antiAlias_; }
+
+    // Bits of one pixel of the format; 0 for AUTO.
+    static int bitsPerPixel(PixelFormat format);
+
+    // The pixels as straight RGBA, rows in storage order or reversed.
+    std::vector<uint8_t> readPixels(bool reverseRows) const;
+
+    // --- for the renderer ----------------------------------------------------
+    pixman_image* pixmanImage() const { return image_; }
+    // Every pixel opaque (stored without alpha, which lets pixman copy it).
+    bool isOpaque() const { return opaque_; }
+    // Bumped whenever the pixels change through initWithData or drawing.
+    uint64_t getVersion() const { return version_; }
+    void markChanged() { ++version_; }
+
+private:
+    void replaceImage(pixman_image* image, PixelFormat format, int w, int h, const Size& contentSize, bool opaque);
+
+    pixman_image* image_ = nullptr;
+    PixelFormat format_ = PixelFormat::AUTO;
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
+    Size contentSize_;
+    unsigned name_;
+    bool antiAlias_ = true;
+    bool opaque_ = false;
+    uint64_t version_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,90 @@
+// Texture pixel formats: what each format's bytes become, and what is refused.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fixtures/GfxFixtures.h"
+#include "platform/core/Log.h"
+#include "platform/gfx/Texture2D.h"
+
+using namespace platform;
+using PF = Texture2D::PixelFormat;
+
+namespace {
+
+class Textures : public gfxtest::GfxTest {};
+
+std::vector<uint8_t> words(std::initializer_list<uint16_t> w) {
+    std::vector<uint8_t> out(w.size() * 2);
+    std::memcpy(out.data(), w.begin(), out.size());
+    return out;
+}
+
+TEST_F(Textures, EachFormatBecomesTheColourItEncodes) {
+    struct Case {
+        const char* name;
+        PF format;
+        std::vector<uint8_t> data;  // two pixels
+        Color4B first, second;      // straight colour read back (premultiplying costs at most 1)
+    };
+    const Case cases[] = {
+        {"RGBA8888", PF::RGBA8888, {10, 20, 30, 255, 200, 100, 50, 128}, {10, 20, 30, 255}, {200, 100, 50, 128}},
+        {"RGB888", PF::RGB888, {10, 20, 30, 250, 251, 252}, {10, 20, 30, 255}, {250, 251, 252, 255}},
+        {"RGB565", PF::RGB565, words({0xF800, 0xFFFF}), {255, 0, 0, 255}, {255, 255, 255, 255}},
+        {"A8 is white with that alpha", PF::A8, {255, 64}, {255, 255, 255, 255}, {255, 255, 255, 64}},
+        {"RGBA4444", PF::RGBA4444, words({0x123F, 0xF008}), {0x11, 0x22, 0x33, 0xFF}, {0xFF, 0x00, 0x00, 0x88}},
+        {"RGB5A1", PF::RGB5A1, words({0xF801, 0xFFFE}), {255, 0, 0, 255}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture2D> t(new Texture2D());
+        t->release();
+        ASSERT_TRUE(t->initWithData(c.data.data(), c.data.size(), c.format, 2, 1, Size(2, 1)));
+        EXPECT_EQ(t->getPixelFormat(), c.format);
+        std::vector<uint8_t> px = t->readPixels(false);
+        Color4B got[2] = {{px[0], px[1], px[2], px[3]}, {px[4], px[5], px[6], px[7]}};
+        EXPECT_TRUE(gfxtest::near(got[0], c.first, 1)) << gfxtest::str(got[0]);
+        EXPECT_TRUE(gfxtest::near(got[1], c.second, 1)) << gfxtest::str(got[1]);
+    }
+}
+
+TEST_F(Textures, BadDataIsRefusedAndTheOldPixelsStay) {
+    RefPtr<Texture2D> t(new Texture2D());
+    t->release();
+    uint8_t px[16] = {1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255, 1, 2, 3, 255};
+    ASSERT_TRUE(t->initWithData(px, sizeof px, PF::RGBA8888, 2, 2, Size(2, 2)));
+    uint64_t version = t->getVersion();
+    LogCapture log;
+    EXPECT_FALSE(t->initWithData(px, sizeof px - 1, PF::RGBA8888, 2, 2, Size(2, 2)));  // short buffer
+    EXPECT_FALSE(t->initWithData(nullptr, 16, PF::RGBA8888, 2, 2, Size(2, 2)));
+    EXPECT_FALSE(t->initWithData(px, sizeof px, PF::RGBA8888, 0, 2, Size(0, 2)));
+    EXPECT_FALSE(t->initWithData(px, sizeof px, PF::RGBA8888, 9000, 1, Size(9000, 1)));
+    EXPECT_FALSE(t->initWithData(px, sizeof px, PF::I8, 2, 2, Size(2, 2)));
+    EXPECT_FALSE(t->initWithData(px, sizeof px, PF::AI88, 2, 2, Size(2, 2)));
+    EXPECT_EQ(log.lines().size(), 6u);
+    EXPECT_EQ(t->getVersion(), version);
+    EXPECT_EQ(t->getPixelsWide(), 2);
+
+    // Re-initialising with good data replaces the pixels, as an upload does.
+    uint8_t red[4] = {255, 0, 0, 255};
+    ASSERT_TRUE(t->initWithData(red, PF::RGBA8888, 1, 1, Size(1, 1)));
+    EXPECT_GT(t->getVersion(), version);
+    EXPECT_EQ(t->readPixels(false)[0], 255);
+    EXPECT_EQ(t->getPixelsWide(), 1);
+}
+
+TEST_F(Textures, ContentSizeAndNames) {
+    std::vector<uint8_t> px(8 * 4 * 4, 255);
+    RefPtr<Texture2D> a(new Texture2D());
+    a->release();
+    RefPtr<Texture2D> b(new Texture2D());
+    b->release();
+    ASSERT_TRUE(a->initWithData(px.data(), px.size(), PF::RGBA8888, 8, 4, Size(6, 3)));
+    EXPECT_EQ(a->getContentSize(), Size(6, 3));
+    EXPECT_EQ(a->getPixelsWide(), 8);
+    EXPECT_TRUE(a->isOpaque());
+    EXPECT_NE(a->getName(), b->getName());
+    EXPECT_EQ(Texture2D::bitsPerPixel(PF::RGB565), 16);
+}
+
+} // namespace
