@@ -41,7 +41,7 @@ Color4B expected(const Color4B& src, const Color3B& tint, uint8_t opacity, Blend
     double s[3] = {src.r / 255.0 * src.a / 255.0 * tint.r / 255.0 * o, src.g / 255.0 * src.a / 255.0 * tint.g / 255.0 * o,
                    src.b / 255.0 * src.a / 255.0 * tint.b / 255.0 * o};
     double d[4] = {dst.r / 255.0, dst.g / 255.0, dst.b / 255.0, dst.a / 255.0};
-    double out[4];
+    double out[4] = {0, 0, 0, 0};
     for (int k = 0; k < 3; ++k) {
         switch (mode) {
         case BlendMode::NORMAL: out[k] = s[k] + d[k] * (1 - sa); break;

@@ -28,8 +28,9 @@ protected:
         Image probe;
         probe.initWithImageFile("quads.png");
         std::vector<uint8_t> px(probe.getData(), probe.getData() + probe.getDataLen());
-        for (int y = 2; y < 4; ++y)
-            for (int x = 2; x < 4; ++x) px[(y * 4 + x) * 4 + 3] = 100;
+        px.resize(4 * 4 * 4);  // the quadrants picture is 4 x 4
+        for (size_t y = 2; y < 4; ++y)
+            for (size_t x = 2; x < 4; ++x) px.at((y * 4 + x) * 4 + 3) = 100;
         Image::declare("quads-alpha.png", 4, 4, px);
         Sprite* s = Sprite::create("quads-alpha.png");
         s->getTexture()->setAliasTexParameters();
