@@ -23,6 +23,7 @@ public:
     class HitDetectHelperNode : public platform::Node {
     public:
         static HitDetectHelperNode* create(const platform::Vec2& pixelPoint);
+        using platform::Node::init;
         bool init(const platform::Vec2& pixelPoint);
         void reset();
         uint8_t getPixelValue(int index) const;

@@ -1,0 +1,48 @@
+#pragma once
+// The headless runner's script: one command a line.
+//
+//     wait SECONDS
+//     tap X Y                       design points, y up
+//     drag X1 Y1 X2 Y2 SECONDS      a straight drag, a move every frame
+//     back
+//     background
+//     foreground
+//     shot FILE                     a relative path inside the shots folder
+//     seed N                        0 to 4294967295
+//
+// `#` starts a comment; blank lines are skipped. Numbers must be finite;
+// times lie between 0 and 3600 s and coordinates within 100000 points.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace headless {
+
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Drag, Back, Background, Foreground, Shot, Seed };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;
+    platform::Vec2 from, to;  // tap: from; drag: from and to
+    std::string file;
+    uint32_t seed = 0;
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+class HeadlessScript {
+public:
+    static constexpr double kMaxSeconds = 3600;
+    static constexpr double kMaxCoordinate = 100000;
+
+    // The whole text, or false with the first malformed line.
+    static bool parse(std::string_view text, std::vector<ScriptCommand>& out, ScriptError& error);
+};
+
+} // namespace headless

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "apps/headless/EventLog.h"
+#include "apps/headless/HeadlessRunner.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/SimpleAudio.h"
+#include "platform/audio/recording/AudioEvent.h"
+#include "platform/core/Application.h"
+#include "platform/core/Director.h"
+#include "platform/core/GLView.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
+#include "platform/events/Touch.h"
+#include "platform/files/FileUtils.h"
+#include "platform/gfx/Image.h"
+#include "platform/host/Host.h"
+#include "platform/host/HostClasses.h"
+#include "platform/host/demo/DemoApplication.h"
+#include "platform/store/KeyValueStore.h"
+
+using headless::HeadlessRunner;
+using nlohmann::json;
+using namespace platform;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the board saw, for the checks of each command.
+struct Seen {
+    int moves = 0;
+    int backs = 0;
+    int backgrounds = 0, foregrounds = 0;
+    std::vector<uint32_t> draws;
+};
+Seen seen;
+
+// The second screen: a tap on it draws a random number.
+class SecondBoard : public Layer {
+public:
+    bool init() override {
+        Layer::init();
+        auto* t = EventListenerTouchOneByOne::create();
+        t->onTouchBegan = [](Touch*, Event*) { return true; };
+        t->onTouchMoved = [](Touch*, Event*) { ++seen.moves; };
+        t->onTouchEnded = [](Touch*, Event*) { seen.draws.push_back(Random::next()); };
+        getEventDispatcher().addEventListenerWithSceneGraphPriority(t, this);
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyReleased = [](KeyCode c, Event*) {
+            if (c == KeyCode::KEY_BACK) ++seen.backs;
+        };
+        getEventDispatcher().addEventListenerWithSceneGraphPriority(k, this);
+        return true;
+    }
+};
+
+// The first screen: a tap does one of everything the event log writes,
+// then moves on to the second screen.
+class FirstBoard : public Layer {
+public:
+    bool init() override {
+        Layer::init();
+        auto* t = EventListenerTouchOneByOne::create();
+        t->onTouchBegan = [](Touch*, Event*) { return true; };
+        t->onTouchEnded = [](Touch*, Event*) { everything(); };
+        getEventDispatcher().addEventListenerWithSceneGraphPriority(t, this);
+        return true;
+    }
+    static void everything() {
+        SimpleAudio& a = SimpleAudio::instance();
+        unsigned id = a.playEffect("Tap.mp3");
+        a.stopEffect(id);
+        a.stopAllEffects();
+        a.playBackgroundMusic("Main_BG.mp3", true);
+        a.setBackgroundMusicVolume(0.2f);
+        a.setEffectsVolume(1.0f);
+        AudioEngine& e = AudioEngine::instance();
+        int track = e.play2d("Fir_Play_1.mp3", true, 0.0f);
+        e.setVolume(track, 0.7f);
+        e.stop(track);
+        e.stopAll();
+        KeyValueStore::instance().setBoolForKey("diamond", true);
+        KeyValueStore::instance().setIntegerForKey("Hole_Best", 12);
+        FileUtils::instance().writeStringToFile("picture", "Image_Save.png");
+        platform::log("a \"quoted\" line\twith a tab");
+        Host::instance().call(hostclass::kHostActivity, "showFullAd", "()V");
+        Host::instance().call(hostclass::kHostActivity, "logLevelStart", "(Ljava/lang/String;)V", "3");
+        Scene* next = Scene::create();
+        next->addChild(createWith<SecondBoard>());
+        Director::getInstance()->replaceScene(next);
+    }
+};
+
+class BoardApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director::getInstance()->getOpenGLView()->setDesignResolutionSize(1024, 768, ResolutionPolicy::EXACT_FIT);
+        Scene* s = Scene::create();
+        s->addChild(createWith<FirstBoard>());
+        Director::getInstance()->runWithScene(s);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        ++seen.backgrounds;
+        Director::getInstance()->stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        ++seen.foregrounds;
+        Director::getInstance()->startAnimation();
+    }
+};
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seen = Seen();
+        std::string tmpl = (fs::temp_directory_path() / "dino-headless-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string writeScript(const std::string& text) {
+        std::string path = (dir / "road.txt").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Runs the runner on the script with the board app; the log lines, parsed.
+    std::vector<json> runBoard(const std::string& script, int expectedCode = 0) {
+        std::ostringstream out, err;
+        int code = HeadlessRunner::main({"--script", writeScript(script), "--shots", (dir / "shots").string()}, out,
+                                        err, &app);
+        EXPECT_EQ(code, expectedCode) << err.str();
+        std::vector<json> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) {
+            json j = json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << "not JSON: " << line;
+            lines.push_back(j);
+        }
+        return lines;
+    }
+    static std::vector<json> of(const std::vector<json>& lines, const std::string& ev) {
+        std::vector<json> out;
+        for (const json& j : lines)
+            if (j.value("ev", "") == ev) out.push_back(j);
+        return out;
+    }
+
+    fs::path dir;
+    BoardApp app;
+};
+
+TEST_F(HeadlessRunnerTest, EveryEventKindIsWrittenWithItsFields) {
+    std::vector<json> lines = runBoard("tap 100 100\nwait 0.1\n");
+    ASSERT_FALSE(lines.empty());
+    for (const json& j : lines) {
+        ASSERT_TRUE(j.contains("t") && j["t"].is_number()) << j.dump();
+        ASSERT_TRUE(j.contains("ev") && j["ev"].is_string()) << j.dump();
+    }
+    auto one = [&](const std::string& ev) {
+        auto all = of(lines, ev);
+        EXPECT_EQ(all.size(), 1u) << ev;
+        return all.empty() ? json::object() : all.front();
+    };
+    // The tap is down in frame 1 and up in frame 2: what it did happened at 2/60 s.
+    json effect = one("effect");
+    EXPECT_EQ(effect, json::parse(R"({"t":0.033,"ev":"effect","file":"Tap.mp3","id":1,"loop":false})"));
+    EXPECT_EQ(one("effect-stop")["id"], 1);
+    EXPECT_EQ(one("effects-stop-all").size(), 2u);
+    EXPECT_EQ(one("music"), json::parse(R"({"t":0.033,"ev":"music","file":"Main_BG.mp3","loop":true})"));
+    EXPECT_EQ(one("music-volume")["v"], 0.2);
+    EXPECT_EQ(one("effects-volume")["v"], 1);
+    EXPECT_EQ(one("track"),
+              json::parse(R"({"t":0.033,"ev":"track","file":"Fir_Play_1.mp3","id":0,"loop":true,"v":0})"));
+    EXPECT_EQ(one("track-volume"), json::parse(R"({"t":0.033,"ev":"track-volume","id":0,"v":0.7})"));
+    EXPECT_EQ(one("track-stop")["id"], 0);
+    EXPECT_EQ(one("tracks-stop-all").size(), 2u);
+    auto stores = of(lines, "store");
+    ASSERT_EQ(stores.size(), 2u);
+    EXPECT_EQ(stores[0], json::parse(R"({"t":0.033,"ev":"store","key":"diamond","value":true})"));
+    EXPECT_EQ(stores[1]["value"], 12);
+    EXPECT_EQ(one("file")["path"], "Image_Save.png");
+    auto hosts = of(lines, "host");
+    ASSERT_EQ(hosts.size(), 2u);
+    EXPECT_EQ(hosts[0], json::parse(R"({"t":0.033,"ev":"host","call":"showFullAd"})"));
+    EXPECT_EQ(hosts[1]["call"], "logLevelStart");
+    EXPECT_EQ(hosts[1]["arg"], "3");
+    bool logged = false;
+    for (const json& j : of(lines, "log")) logged = logged || j["text"] == "a \"quoted\" line\twith a tab";
+    EXPECT_TRUE(logged);
+
+    auto scenes = of(lines, "scene");
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[0], json::parse(R"({"t":0,"ev":"scene","name":"FirstBoard"})"));
+    EXPECT_EQ(scenes[1]["name"], "SecondBoard");
+
+    // 2 frames of the tap, 6 of the wait.
+    EXPECT_EQ(lines.back(), json::parse(R"({"t":0.133,"ev":"end","frames":8})"));
+    double last = 0;
+    for (const json& j : lines) {
+        EXPECT_GE(j["t"].get<double>(), last);
+        last = j["t"].get<double>();
+    }
+}
+
+TEST_F(HeadlessRunnerTest, EveryCommandDrivesTheApp) {
+    std::vector<json> lines = runBoard(
+        "tap 100 100\n"                    // on to the second screen
+        "wait 0.5\n"
+        "drag 100 100 300 300 0.5\n"       // a move in each of 30 frames
+        "back\n"
+        "background\n"
+        "wait 1\n"
+        "foreground\n"
+        "seed 42\n"
+        "tap 10 10\n"
+        "shot end.png\n");
+    EXPECT_EQ(seen.moves, 30);
+    EXPECT_EQ(seen.backs, 1);
+    EXPECT_EQ(seen.backgrounds, 1);
+    EXPECT_EQ(seen.foregrounds, 1);
+    // The drag's lift draws before the seed; the tap's draw is the seed's first.
+    ASSERT_EQ(seen.draws.size(), 2u);
+    Random::seed(42);
+    EXPECT_EQ(seen.draws[1], Random::next());
+    // tap 2 + wait 30 + drag 32 + back 2 + wait 60 + tap 2
+    EXPECT_EQ(lines.back()["frames"], 128);
+    // The shot is the last frame as a PNG of the window's size.
+    Image picture;
+    ASSERT_TRUE(picture.initWithImageFile((dir / "shots" / "end.png").string()));
+    EXPECT_EQ(picture.getWidth(), 1024);
+    EXPECT_EQ(picture.getHeight(), 768);
+    // The runner's picture is not a file the game wrote: only the board's is.
+    auto files = of(lines, "file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0]["path"], "Image_Save.png");
+}
+
+TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunWithItsLineNumberAndCode2) {
+    std::ostringstream out, err;
+    std::string script = writeScript("wait 1\ntap 1 2\nwiat 3\n");
+    EXPECT_EQ(HeadlessRunner::main({"--script", script}, out, err, &app), 2);
+    EXPECT_NE(err.str().find("road.txt:3: unknown command 'wiat'"), std::string::npos) << err.str();
+    EXPECT_EQ(seen.draws.size() + seen.moves, 0u);  // nothing ran
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST_F(HeadlessRunnerTest, BadOptionsAreCode2AndAnUnwritableLogIsCode1) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* says;
+    } cases[] = {
+        {{}, 2, "give one of --script FILE and --road NAME"},
+        {{"--road", "demo", "--script", "x"}, 2, "give one of"},
+        {{"--road"}, 2, "--road needs a value"},
+        {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
+        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: demo)"},
+        {{"--script", "/nonexistent/road.txt"}, 2, "cannot read the script"},
+        {{"--road", "demo", "--assets", "/nonexistent/assets"}, 2, "is not a folder"},
+        {{"--road", "demo", "--log", "/nonexistent/dir/log.jsonl"}, 1, "cannot write the log"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(HeadlessRunner::main(c.args, out, err, &app), c.code) << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(HeadlessRunnerTest, TheLogGoesToItsFileAndTheWritableFolderIsUsed) {
+    std::string log = (dir / "events.jsonl").string();
+    std::string writable = (dir / "data").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(HeadlessRunner::main({"--script", writeScript("tap 5 5\n"), "--log", log, "--writable", writable}, out,
+                                   err, &app),
+              0)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(fs::exists(fs::path(writable) / "Image_Save.png"));
+    std::ifstream in(log);
+    std::string first, line, last;
+    std::getline(in, first);
+    while (std::getline(in, line)) last = line;
+    EXPECT_EQ(json::parse(first)["ev"], "scene");
+    EXPECT_EQ(json::parse(last), json::parse(R"({"t":0.033,"ev":"end","frames":2})"));
+}
+
+TEST_F(HeadlessRunnerTest, TheDemoRoadRunsToItsEndOnTheDemoApplication) {
+    std::ostringstream out, err;
+    std::string shots = (dir / "shots").string();
+    ASSERT_EQ(HeadlessRunner::main({"--road", "demo", "--shots", shots}, out, err, DemoApplication::start()), 0)
+        << err.str();
+    EXPECT_TRUE(fs::exists(dir / "shots" / "demo-end.png"));
+    EXPECT_NE(err.str().find("2 screenshots in " + shots), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find(R"("ev":"host","call":"showFullAd")"), std::string::npos);
+    EXPECT_NE(out.str().find(R"("ev":"end")"), std::string::npos);
+}
+
+TEST(EventLog, TextIsEscapedAndMadeValidUtf8) {
+    EXPECT_EQ(headless::EventLog::quote("a\"b\\c\n\x01"), R"("a\"b\\c\n\u0001")");
+    EXPECT_EQ(headless::EventLog::quote("bad \xFF byte"), "\"bad \xEF\xBF\xBD byte\"");
+    std::ostringstream out;
+    headless::EventLog log(out);
+    log.setTime(1.23456);
+    AudioEvent e;
+    e.kind = AudioEvent::Kind::MusicVolume;
+    e.volume = 0.3f;
+    log.audio(e);
+    EXPECT_EQ(out.str(), "{\"t\":1.235,\"ev\":\"music-volume\",\"v\":0.3}\n");
+}
+
+} // namespace
