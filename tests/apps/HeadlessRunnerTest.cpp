@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 #include "apps/headless/EventLog.h"
 #include "apps/headless/HeadlessRunner.h"
@@ -23,6 +24,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/Host.h"
+#include "platform/host/GameEntry.h"
 #include "platform/host/HostClasses.h"
 #include "platform/host/demo/DemoApplication.h"
 #include "platform/store/KeyValueStore.h"
@@ -320,3 +322,34 @@ TEST(EventLog, TextIsEscapedAndMadeValidUtf8) {
 }
 
 } // namespace
+
+// The game itself: Play on the title, then the level list with its intro.
+TEST(HeadlessGame, PlayOpensTheListWithItsIntro) {
+    fs::path dir = fs::temp_directory_path() / ("dino-headless-game-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string script = (dir / "play.txt").string();
+    {
+        std::ofstream(script) << "tap 552 328\nwait 4\n";
+    }
+    std::ostringstream out, err;
+    ASSERT_EQ(HeadlessRunner::main({"--script", script, "--writable", (dir / "data").string()}, out, err,
+                                   platform::createGameApplication()),
+              0)
+        << err.str();
+    std::vector<json> events;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) events.push_back(json::parse(line));
+    std::vector<std::string> scenes;
+    bool levelSound = false, music = false;
+    for (const json& e : events) {
+        if (e["ev"] == "scene") scenes.push_back(e["name"]);
+        if (e["ev"] == "effect" && e["file"] == "Level.mp3") levelSound = true;
+        if (e["ev"] == "music" && e["file"] == "Main_BG.mp3") music = true;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainScreen", "Level_Screen2"}));
+    EXPECT_TRUE(levelSound);
+    EXPECT_TRUE(music);
+    EXPECT_NE(out.str().find(R"("ev":"log","text":"lbl Out 1")"), std::string::npos);
+    EXPECT_EQ(events.back()["ev"], "end");
+    fs::remove_all(dir);
+}
