@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "story/Care_View.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ constexpr Route kRoutes[] = {
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
     // The care scenes the egg hub hands over to.
-    {"Care_View", nullptr},
+    {"Care_View", &Care_View::createScene},
     {"Rescue_View", nullptr},
     {"Character_DressUp", nullptr},
     {"Injury_View", nullptr},
