@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
+#include "story/Egg_Crack_View.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ struct Route {
 
 // One row per game scene; each game adds its createScene here when it is built.
 constexpr Route kRoutes[] = {
-    {"Egg_Crack_View", nullptr},
+    {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
     {"Fish_Cleaning", nullptr},
     {"Fire_Camp_Party", nullptr},

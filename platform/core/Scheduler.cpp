@@ -39,10 +39,11 @@ void Scheduler::schedule(Callback cb, const void* target, const std::string& key
         t->elapsed = 0;
         t->nextFire = delay + interval;
         t->timesFired = 0;
+        t->armedFrame = frame_;
         return;
     }
     timers_.push_back(new Timer{target, key, std::move(cb), interval, repeat, delay, 0,
-                                delay + interval, 0, paused, false});
+                                delay + interval, 0, frame_, paused, false});
 }
 
 void Scheduler::unschedule(const void* target, const std::string& key) {
@@ -135,7 +136,7 @@ void Scheduler::update(double dt, uint64_t frame) {
     size_t nt = timers_.size();
     for (size_t i = 0; i < nt; ++i) {
         Timer* t = timers_[i];
-        if (t->removed || t->paused) continue;
+        if (t->removed || t->paused || t->armedFrame == frame) continue;
         t->elapsed += dt;
         // A timer fires at most once per frame, even when its interval is shorter.
         if (t->elapsed < t->nextFire - kTimeEpsilon) continue;

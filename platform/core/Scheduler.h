@@ -76,6 +76,7 @@ private:
         double elapsed;
         double nextFire;
         unsigned timesFired;
+        uint64_t armedFrame;  // the frame it was (re-)armed in: its time counts from the next
         bool paused;
         bool removed;
     };

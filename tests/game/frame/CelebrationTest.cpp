@@ -91,18 +91,20 @@ TEST_F(Celebration, TheBlastTakesTheBalloonsColour) {
 TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
     struct Case {
         int level;
-        const char* expectLog;  // the game that is not built yet, or the list
+        const char* expectLog;  // the game that is not built yet
         bool ad;
         bool reload;
+        const char* scene;  // where the child ends up
     } cases[] = {
-        {3, "Egg_Crack_View is not available yet", true, true},
-        {16, "Maze_View is not available yet", true, true},
-        {12, "Hole_Game_View is not available yet", true, true},
-        {5, nullptr, false, false},  // Done
-        {42, nullptr, true, true},   // an unknown level falls back to the list
+        {3, nullptr, true, true, "Egg_Crack_View"},  // the same egg again
+        {16, "Maze_View is not available yet", true, true, "Level_Screen2"},
+        {12, "Hole_Game_View is not available yet", true, true, "Level_Screen2"},
+        {5, nullptr, false, false, "Level_Screen2"},  // Done
+        {42, nullptr, true, true, "Level_Screen2"},   // an unknown level falls back to the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
+        ImageNo = 3;
         auto* s = show<LevelComplete>(LevelComplete::createScene());
         Selectrd_Level = c.level;
         game.advance(9.0);  // balloons done, the pop-up up
@@ -119,7 +121,7 @@ TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
             EXPECT_EQ(Selectrd_Level, 19);
         }
         // Unbuilt games fall back to the list, as does an unknown level.
-        EXPECT_EQ(game.sceneName(), "Level_Screen2");
+        EXPECT_EQ(game.sceneName(), c.scene);
     }
 }
 

@@ -27,14 +27,17 @@ protected:
     }
 };
 
-TEST_F(LevelList, EveryPictureSetsItsLevelAsksForAnAdAndTriesItsGame) {
+TEST_F(LevelList, EveryPictureSetsItsLevelAsksForAnAdAndStartsItsGame) {
     openList();
     for (const Level_Screen2::Entry& e : Level_Screen2::kEntries) {
         SCOPED_TRACE(e.tag);
-        ImageNo = 0;
+        // A fresh list for each picture (a started game leaves it).
+        Director::getInstance()->replaceScene(Level_Screen2::createScene());
+        game.advance(0.5);
+        ASSERT_EQ(game.sceneName(), "Level_Screen2");
         game.host().clear();
         tapPicture(e.tag);
-        game.advance(0.5);
+        game.advance(0.2);
         EXPECT_EQ(Selectrd_Level, e.level);
         EXPECT_EQ(game.host().count("showFullAd"), 1);
         if (e.imageNo == Level_Screen2::kDrawn) {
@@ -45,9 +48,17 @@ TEST_F(LevelList, EveryPictureSetsItsLevelAsksForAnAdAndTriesItsGame) {
         } else {
             EXPECT_EQ(ImageNo, e.imageNo);
         }
-        // No game is built yet: the list stays, with one log line.
-        EXPECT_TRUE(game.log().contains(std::string(e.scene) + " is not available yet"));
-        EXPECT_EQ(game.sceneName(), "Level_Screen2");
+        bool built = !game.log().contains(std::string(e.scene) + " is not available yet");
+        if (built) {
+            // The story levels fade in through white; the mini-games start at once.
+            EXPECT_EQ(Director::getInstance()->isInTransition(), e.fade);
+            game.advance(1.0);
+            EXPECT_EQ(game.sceneHistory().back(), e.scene);
+        } else {
+            // A game not built yet: one log line, and the list stays.
+            game.advance(0.5);
+            EXPECT_EQ(game.sceneName(), "Level_Screen2");
+        }
     }
 }
 
@@ -80,13 +91,12 @@ TEST_F(LevelList, TwoQuickPressesStartOnlyTheFirstAndBackWaitsForTheLock) {
     tapPicture(303);
     game.tap(180, 447 + 80 - 3);  // another picture within 0.3 s
     game.back();                  // and the back key, still within the lock
-    game.advance(0.5);
+    game.advance(1.5);
     EXPECT_EQ(Selectrd_Level, 1);
     EXPECT_EQ(game.host().count("showFullAd"), 1);
-    EXPECT_EQ(game.sceneName(), "Level_Screen2");
-    game.back();
-    game.advance(1.0);
-    EXPECT_EQ(game.sceneName(), "MainScreen");
+    // The egg's game, and never the title as well.
+    EXPECT_EQ(game.sceneHistory().back(), "Egg_Crack_View");
+    EXPECT_EQ(std::count(game.sceneHistory().begin(), game.sceneHistory().end(), "MainScreen"), 1);
 }
 
 TEST_F(LevelList, HomeButtonReturnsToTheTitle) {

@@ -193,9 +193,9 @@ TEST_F(Train, AFullBatchWalksTheTrainOneScreenTo512FramesOfScrolling) {
     const unsigned walkSound = train->walkSoundId();
     EXPECT_TRUE(game.audio().isEffectPlaying(walkSound));
 
-    // The drop's frame scrolled the first 2 px; 511 more bring batch 1 in.
-    EXPECT_EQ(train->diamond(1)->getPositionX(), 1024 + 190 - 2);
-    game.step(510);
+    // The scrolling starts on the frame after the drop; 512 frames of 2 px bring batch 1 in.
+    EXPECT_EQ(train->diamond(1)->getPositionX(), 1024 + 190);
+    game.step(511);
     EXPECT_TRUE(train->isMoving());
     game.step();
     EXPECT_FALSE(train->isMoving());

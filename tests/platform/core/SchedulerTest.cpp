@@ -6,6 +6,9 @@
 #include "platform/actions/Action.h"
 #include "platform/core/Node.h"
 #include "platform/core/Scheduler.h"
+#include "platform/actions/InstantActions.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventListener.h"
 
 using namespace platform;
 
@@ -121,6 +124,39 @@ TEST_F(Timers, TickOrderIsUpdatesThenTimersInScheduleOrder) {
     u->scheduleUpdate();
     step(1);
     EXPECT_EQ(order, (std::vector<std::string>{"update", "timer1", "timer2"}));
+}
+
+} // namespace
+
+namespace {
+
+class TimersArmedMidFrame : public coretest::DirectorTest {};
+
+TEST_F(TimersArmedMidFrame, CountFromTheNextFrameLikeActions) {
+    Scene* s = runScene();
+    Node* n = Node::create();
+    s->addChild(n);
+    uint64_t armedAt = 0, firedAt = 0;
+    // Armed by an action's step: a 0.1 s timer fires six frames later.
+    n->runAction(CallFunc::create([&] {
+        armedAt = director->getTotalFrames();
+        n->scheduleOnce([&](double) { firedAt = director->getTotalFrames(); }, 0.1, "later");
+    }));
+    step(10);
+    EXPECT_EQ(firedAt - armedAt, 6u);
+
+    // Armed by a touch in the input phase: the same.
+    uint64_t touchedAt = 0, touchFired = 0;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        touchedAt = director->getTotalFrames();
+        n->scheduleOnce([&](double) { touchFired = director->getTotalFrames(); }, 0.1, "touch");
+        return true;
+    };
+    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
+    director->queueTouchBegan(0, Vec2(1, 1));
+    step(10);
+    EXPECT_EQ(touchFired - touchedAt, 6u);
 }
 
 } // namespace
