@@ -5,7 +5,9 @@ set -u
 build=${1:-build/release}
 out=out
 mkdir -p "$out"
-assets=()
+# The package's resources when they are there, else the small stand-in
+# package that the typical road needs (the train's strips and skeletons).
+assets=(--assets assets/standin)
 [ -d Resources ] && assets=(--assets Resources)
 
 desktop=$build/apps/desktop/dino_desktop
@@ -21,7 +23,6 @@ if [ ! -x "$headless" ]; then
   exit 1
 fi
 echo "No display: running the typical road headless."
-# The typical road comes with the game's scenes; until then, the demo road.
 for road in typical demo; do
   err=$("$headless" --road "$road" --log "$out/events.jsonl" --shots "$out" "${assets[@]}" 2>&1 >/dev/null)
   code=$?

@@ -267,7 +267,7 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreCode2AndAnUnwritableLogIsCode1) {
         {{"--road", "demo", "--script", "x"}, 2, "give one of"},
         {{"--road"}, 2, "--road needs a value"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
-        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: demo)"},
+        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: demo typical)"},
         {{"--script", "/nonexistent/road.txt"}, 2, "cannot read the script"},
         {{"--road", "demo", "--assets", "/nonexistent/assets"}, 2, "is not a folder"},
         {{"--road", "demo", "--log", "/nonexistent/dir/log.jsonl"}, 1, "cannot write the log"},
@@ -351,5 +351,33 @@ TEST(HeadlessGame, PlayOpensTheListWithItsIntro) {
     EXPECT_TRUE(music);
     EXPECT_NE(out.str().find(R"("ev":"log","text":"lbl Out 1")"), std::string::npos);
     EXPECT_EQ(events.back()["ev"], "end");
+    fs::remove_all(dir);
+}
+
+// The built-in typical road, on the game with the stand-in package, reaches
+// the celebration and comes back to the list, with a picture of every scene.
+TEST(HeadlessGame, TheTypicalRoadRunsFromTheTitleToTheCelebrationAndBack) {
+    fs::path dir = fs::temp_directory_path() / ("dino-headless-road-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ostringstream out, err;
+    ASSERT_EQ(HeadlessRunner::main({"--road", "typical", "--assets", DINO_SOURCE_DIR "/assets/standin", "--shots",
+                                    (dir / "shots").string(), "--writable", (dir / "data").string()},
+                                   out, err, platform::createGameApplication()),
+              0)
+        << err.str();
+    std::vector<std::string> scenes;
+    int ads = 0, nativeAds = 0;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        json e = json::parse(line);
+        if (e["ev"] == "scene") scenes.push_back(e["name"]);
+        if (e["ev"] == "host" && e["call"] == "showFullAd") ++ads;
+        if (e["ev"] == "host" && e["call"] == "showNativeFullAd") ++nativeAds;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainScreen", "Level_Screen2", "Egg_Crack_View", "Care_View",
+                                                "Diamond_Collect", "Care_View", "LevelComplete", "Level_Screen2"}));
+    EXPECT_EQ(ads, 1);
+    EXPECT_EQ(nativeAds, 1);
+    EXPECT_TRUE(fs::exists(dir / "shots" / "08-level-list-again.png"));
     fs::remove_all(dir);
 }
