@@ -45,6 +45,17 @@ constexpr FanStep kFan[4] = {
 
 Scene* Setting_panel::createScene() { return createSceneWith<Setting_panel>(); }
 
+Setting_panel* Setting_panel::addTo(Node* game, int z) {
+    auto* panel = new Setting_panel();
+    if (!panel->init()) {
+        delete panel;
+        return nullptr;
+    }
+    panel->autorelease();
+    game->addChild(panel, z);
+    return panel;
+}
+
 void Setting_panel::setPictures(MenuItemSprite* item, const char* file) {
     item->setNormalImage(Sprite::create(file));
     item->setSelectedImage(Sprite::create(file));

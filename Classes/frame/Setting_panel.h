@@ -12,6 +12,9 @@ class MenuItemSprite;
 class Setting_panel : public GameLayer {
 public:
     static platform::Scene* createScene();
+    // How every game embeds its panel: a new panel, set up and added to the
+    // game's layer at z; nullptr (and nothing added) when its set-up fails.
+    static Setting_panel* addTo(platform::Node* game, int z);
     bool init() override;
 
     void menuItemFunction(platform::Ref* sender);

@@ -81,14 +81,7 @@ bool Care_View::init() {
     const float W = win.width, H = win.height;
     const float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
 
-    panel_ = new Setting_panel();
-    if (panel_->init()) {
-        panel_->autorelease();
-        addChild(panel_, 20);
-    } else {
-        delete panel_;
-        panel_ = nullptr;
-    }
+    panel_ = Setting_panel::addTo(this, 20);
 
     auto put = [this](const char* file, float x, float y, float scaleX, float scaleY, int z = 0) {
         Sprite* s = Sprite::create(file);

@@ -68,14 +68,7 @@ bool Diamond_Collect::init() {
     const float W = win.width, H = win.height;
     const float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
 
-    panel_ = new Setting_panel();
-    if (panel_->init()) {
-        panel_->autorelease();
-        addChild(panel_, 20);
-    } else {
-        delete panel_;
-        panel_ = nullptr;
-    }
+    panel_ = Setting_panel::addTo(this, 20);
 
     auto strip = [&](const char* file, Sprite* (&tiles)[3], float y) {
         for (int i = 0; i < 3; ++i) {

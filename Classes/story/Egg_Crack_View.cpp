@@ -134,14 +134,7 @@ bool Egg_Crack_View::init() {
     }
     egg_ = ImageNo;
 
-    panel_ = new Setting_panel();
-    if (panel_->init()) {
-        panel_->autorelease();
-        addChild(panel_, 20);
-    } else {
-        delete panel_;
-        panel_ = nullptr;
-    }
+    panel_ = Setting_panel::addTo(this, 20);
 
     root_ = Layer::create();
     addChild(root_);

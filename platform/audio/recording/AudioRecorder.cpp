@@ -1,9 +1,20 @@
 #include "platform/audio/recording/AudioRecorder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
 namespace platform {
+
+float AudioRecorder::clampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+AudioEvent AudioRecorder::event(AudioEvent::Kind kind, int64_t id) {
+    AudioEvent e;
+    e.kind = kind;
+    e.id = id;
+    return e;
+}
+
 namespace {
 std::unordered_map<std::string, double>& lengthTable() {
     static std::unordered_map<std::string, double> table;

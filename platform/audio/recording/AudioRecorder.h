@@ -39,6 +39,11 @@ public:
     static void clearSoundLengths();
 
 protected:
+    // A volume held to 0..1 (NaN reads as 0), and an event of a kind and id:
+    // what both recording backends build their calls from.
+    static float clampVolume(float v);
+    static AudioEvent event(AudioEvent::Kind kind, int64_t id = 0);
+
     AudioRecorder() = default;
     ~AudioRecorder() = default;
 

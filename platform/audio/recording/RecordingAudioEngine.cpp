@@ -4,17 +4,6 @@
 #include <cmath>
 
 namespace platform {
-namespace {
-float clampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
-
-AudioEvent event(AudioEvent::Kind kind, int64_t id = 0) {
-    AudioEvent e;
-    e.kind = kind;
-    e.id = id;
-    return e;
-}
-} // namespace
-
 RecordingAudioEngine* RecordingAudioEngine::current() {
     return dynamic_cast<RecordingAudioEngine*>(&AudioEngine::instance());
 }

@@ -19,11 +19,8 @@ public:
     bool init() override {
         Layer::init();
         addFullScreenSprite("SomeGame_Bg.png");
-        panel = new Setting_panel();
-        if (!panel->init()) return false;
-        panel->autorelease();
-        addChild(panel, 20);
-        return true;
+        panel = Setting_panel::addTo(this, 20);
+        return panel != nullptr;
     }
     Setting_panel* panel = nullptr;
 };
