@@ -40,6 +40,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::stopAndRelease(Entry& e) {
     if (e.removed) return;
     e.removed = true;
+    dirty_ = true;
     Action* a = e.action;
     if (a->isRunning()) a->stop();
     a->release();
@@ -162,6 +163,8 @@ void ActionManager::update(double dt, uint64_t frame) {
 }
 
 void ActionManager::sweep() {
+    if (!dirty_) return;
+    dirty_ = false;
     for (Element* el : elements_) {
         el->actions.erase(std::remove_if(el->actions.begin(), el->actions.end(),
                                          [](const Entry& e) { return e.removed; }),

@@ -64,6 +64,7 @@ private:
     std::unordered_map<const Node*, Element*> byTarget_;
     uint64_t currentFrame_ = 0;
     bool inTick_ = false;
+    bool dirty_ = false;  // something was removed since the last sweep
 };
 
 } // namespace platform
