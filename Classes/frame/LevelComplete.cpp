@@ -32,6 +32,8 @@ SimpleAudio& audio() { return SimpleAudio::instance(); }
 constexpr uint8_t kRising = 255, kBalloonsDone = 254, kLeaving = 253, kPopped = 240;
 // r / 4294967295 in double precision.
 double unitDraw() { return static_cast<double>(Random::next()) / 4294967295.0; }
+// r / 2^32 in single precision (where a balloon starts).
+float unitSingle() { return static_cast<float>(Random::next()) / 4294967296.0f; }
 } // namespace
 
 Scene* LevelComplete::createScene() { return createSceneWith<LevelComplete>(); }
@@ -155,9 +157,9 @@ void LevelComplete::GeneratBallon() {
     char file[24];
     std::snprintf(file, sizeof file, "No_%u.png", a + 1);
     Sprite* balloon = Sprite::create(file);
-    double u1 = Random::unit();
-    double u2 = Random::unit();
-    balloon->setPosition(static_cast<float>(100 + (win.width - 200) * u1), static_cast<float>(-200 - 20 * u2));
+    float u1 = unitSingle();
+    float u2 = unitSingle();
+    balloon->setPosition(100 + (win.width - 200) * u1, -200 - 20 * u2);
     balloon->setScale(1.5f);
     balloon->setTag(static_cast<int>(balloonCount_));
     balloon->setOpacity(static_cast<uint8_t>(254 - (a % 5)));
@@ -206,18 +208,17 @@ void LevelComplete::back() {
     // An unknown level would strand the child here: the list is the way out.
     if (!r) r = &kReplays[18];
     Scene* next = nullptr;
-    if (r->level == 19) {
+    bool toList = r->level == 19;
+    if (toList) {
         next = Level_Screen2::createScene();
     } else {
         if (r->drawImage) ImageNo = Random::random1to(6);
         SceneFactory make = gameScene(r->scene);
-        if (!make) {
-            next = Level_Screen2::createScene();
-        } else {
-            next = make();
-        }
+        toList = make == nullptr;
+        next = toList ? Level_Screen2::createScene() : make();
     }
-    if (r->fade || r->level == 19) d->replaceScene(TransitionFade::create(0.8, next, Color3B::WHITE));
+    // The list always comes through its 0.8 s white fade.
+    if (r->fade || toList) d->replaceScene(TransitionFade::create(0.8, next, Color3B::WHITE));
     else d->replaceScene(next);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GameLayer.h"
+#include "platform/ui/Widget.h"
 
 class Loading_Screen : public GameLayer {
 public:
@@ -13,6 +14,7 @@ public:
     void back();
     void morelink();
     void Scroll_Action();
+    void buttonPressed(platform::Ref*, platform::ui::Widget::TouchEventType) {}
     void redirct() {}
     void setTouchOn();
     void setTouchOff();
