@@ -43,6 +43,11 @@ protected:
     // what both recording backends build their calls from.
     static float clampVolume(float v);
     static AudioEvent event(AudioEvent::Kind kind, int64_t id = 0);
+    // Pauses or resumes every sound of a backend's table.
+    template <typename Table>
+    static void setAllPaused(Table& sounds, bool paused) {
+        for (auto& entry : sounds) entry.second.paused = paused;
+    }
 
     AudioRecorder() = default;
     ~AudioRecorder() = default;

@@ -89,18 +89,12 @@ void RecordingAudio::resumeEffect(unsigned id) {
 
 void RecordingAudio::pauseAllEffects() {
     record(event(AudioEvent::Kind::EffectsPauseAll));
-    for (auto& [id, s] : effects_) {
-        (void)id;
-        s.paused = true;
-    }
+    setAllPaused(effects_, true);
 }
 
 void RecordingAudio::resumeAllEffects() {
     record(event(AudioEvent::Kind::EffectsResumeAll));
-    for (auto& [id, s] : effects_) {
-        (void)id;
-        s.paused = false;
-    }
+    setAllPaused(effects_, false);
 }
 
 void RecordingAudio::stopAllEffects() {

@@ -50,18 +50,12 @@ void RecordingAudioEngine::stopAll() {
 
 void RecordingAudioEngine::pauseAll() {
     record(event(AudioEvent::Kind::TracksPauseAll));
-    for (auto& [id, s] : tracks_) {
-        (void)id;
-        s.paused = true;
-    }
+    setAllPaused(tracks_, true);
 }
 
 void RecordingAudioEngine::resumeAll() {
     record(event(AudioEvent::Kind::TracksResumeAll));
-    for (auto& [id, s] : tracks_) {
-        (void)id;
-        s.paused = false;
-    }
+    setAllPaused(tracks_, false);
 }
 
 AudioEngine::State RecordingAudioEngine::getState(int id) const {

@@ -18,6 +18,7 @@ TEST_F(Callbacks, RewardUserOnlyLogs) {
         const char* text;
         bool notShow;
     } cases[] = {{"NotShow", true}, {"Show", false}};
+    size_t writes = game.storeWrites().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int before = game.log().count("Not Showwing");
@@ -28,7 +29,7 @@ TEST_F(Callbacks, RewardUserOnlyLogs) {
             EXPECT_TRUE(game.log().contains("Result 0"));
         }
     }
-    EXPECT_TRUE(game.storeWrites().empty() || game.storeWrites().back().key == "diamond");
+    EXPECT_EQ(game.storeWrites().size(), writes);  // nothing is granted or stored
 }
 
 TEST_F(Callbacks, FileDownloadedAddsTheStoryFolderOnTheFrameThread) {
