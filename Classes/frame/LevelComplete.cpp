@@ -28,7 +28,6 @@ const LevelComplete::Replay LevelComplete::kReplays[19] = {
 };
 
 namespace {
-SimpleAudio& audio() { return SimpleAudio::instance(); }
 constexpr uint8_t kRising = 255, kBalloonsDone = 254, kLeaving = 253, kPopped = 240;
 // r / 4294967295 in double precision.
 double unitDraw() { return static_cast<double>(Random::next()) / 4294967295.0; }

@@ -47,10 +47,6 @@ const Level_Screen2::Entry* Level_Screen2::entryFor(int tag) {
     return nullptr;
 }
 
-namespace {
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-} // namespace
-
 Scene* Level_Screen2::createScene() { return createSceneWith<Level_Screen2>(); }
 
 bool Level_Screen2::init() {

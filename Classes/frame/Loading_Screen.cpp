@@ -76,11 +76,15 @@ void Loading_Screen::onKeyReleased(KeyCode key, Event*) {
 }
 
 void Loading_Screen::leaveGame(const std::string& tapSound, bool stopTracks, bool fade) {
+    leaveGame(BackExit{.tapSound = tapSound.c_str(), .stopsTracks = stopTracks, .fade = fade ? 0.2 : 0});
+}
+
+void Loading_Screen::leaveGame(const BackExit& exit) {
     SimpleAudio::instance().stopAllEffects();
-    SimpleAudio::instance().playEffect(tapSound);
-    if (stopTracks) AudioEngine::instance().stopAll();
+    SimpleAudio::instance().playEffect(exit.tapSound ? exit.tapSound : "");
+    if (exit.stopsTracks) AudioEngine::instance().stopAll();
     Scene* next = createScene();
     Director* d = Director::getInstance();
-    if (fade) d->replaceScene(TransitionFade::create(0.2, next, Color3B::WHITE));
+    if (exit.fade > 0) d->replaceScene(TransitionFade::create(exit.fade, next, Color3B::WHITE));
     else d->replaceScene(next);
 }

@@ -28,6 +28,7 @@ public:
     // sound, stop the multi-track engine where asked, and go to the loading
     // screen through a 0.2 s fade to white (or at once).
     static void leaveGame(const std::string& tapSound, bool stopTracks, bool fade);
+    static void leaveGame(const BackExit& exit);
 
 private:
     platform::Sprite* background_ = nullptr;

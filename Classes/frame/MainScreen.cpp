@@ -21,8 +21,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 Sprite* addAt(Node* parent, const std::string& file, float x, float y) {
     Sprite* s = Sprite::create(file);
     s->setPosition(x, y);

@@ -25,8 +25,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 // Where each thumbnail waits below the bottom edge before the panel slides
 // up 200 points; by item number (the panel shows them 1, 2, 5, 3, 4).
 struct ThumbStart {

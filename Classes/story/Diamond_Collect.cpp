@@ -28,8 +28,6 @@ const float Diamond_Collect::kBatchOffsets[4][4] = {
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 struct CartPlace {
     const char* json;
     const char* atlas;

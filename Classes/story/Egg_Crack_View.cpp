@@ -25,8 +25,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 constexpr uint8_t kTappable = 255;  // the egg takes taps
 constexpr uint8_t kHatching = 254;  // the egg has burst: no more touches
 constexpr Vec2 kPiecesStart{511, 274};
