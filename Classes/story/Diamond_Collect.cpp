@@ -196,7 +196,8 @@ void Diamond_Collect::onTouchEnded(Touch* touch, Event*) {
     Vec2 p = convertTouchToNodeSpace(touch);
     log("Vec2(%0.2f,%0.2f)", boxes_[0]->getPositionX(), boxes_[0]->getPositionY());
     if (selected_ == 0) {
-        if (nextButton_->getBoundingBox().containsPoint(p)) {
+        // Next is a tap: a cancelled touch does not leave.
+        if (!touchCancelled() && nextButton_->getBoundingBox().containsPoint(p)) {
             audio().stopAllEffects();
             audio().playEffect("Tap.mp3");
             GoBack();
@@ -333,6 +334,7 @@ void Diamond_Collect::finish() {
     midTiles_[0]->runAction(Repeat::create(SoundAction::create("Dimond_Done.mp3", 2), 3));
     Size win = Director::getInstance()->getWinSize();
     ParticleSystem* burst = ParticleSystem::create("View_Complete.plist");
+    burst->setAutoRemoveOnFinish(true);
     burst->setPosition(win.width / 2, win.height / 2);
     addChild(burst);
     engine_->clearTracks();
