@@ -19,14 +19,15 @@
 using namespace platform;
 using platform::skeleton::SkeletonAnimation;
 
-const float Diamond_Collect::kBatchOffsets[4][4] = {
+namespace {
+
+// The x offsets of a batch's diamonds within its screen, by batch size.
+constexpr float kBatchOffsets[4][4] = {
     {512, 0, 0, 0},
     {300, 750, 0, 0},
     {230, 525, 820, 0},
     {190, 420, 650, 880},
 };
-
-namespace {
 
 SimpleAudio& audio() { return SimpleAudio::instance(); }
 
