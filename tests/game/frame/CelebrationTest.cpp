@@ -193,9 +193,7 @@ TEST_F(Celebration, AButtonHeldWhenTheAppGoesAwayDoesNothing) {
     ImageNo = 3;
     game.advance(9.0);  // balloons done, the pop-up up
     for (Sprite* held : {scene->reloadButton(), scene->doneButton()}) {
-        game.touchDown(centreOf(held));
-        game.toBackground();
-        game.toForeground();
+        holdThroughBackground(centreOf(held));
         game.advance(1.5);
         EXPECT_EQ(game.sceneName(), "LevelComplete");
         EXPECT_EQ(game.audio().effectsPlayed("Tap.mp3"), 0);

@@ -103,9 +103,7 @@ TEST_F(LevelList, TwoQuickPressesStartOnlyTheFirstAndBackWaitsForTheLock) {
 TEST_F(LevelList, APictureHeldWhenTheAppGoesAwayStartsNothing) {
     openList();
     game.host().clear();
-    game.touchDown(showPicture(303));
-    game.toBackground();
-    game.toForeground();
+    holdThroughBackground(showPicture(303));
     game.advance(1.5);
     EXPECT_EQ(game.sceneName(), "Level_Screen2");
     EXPECT_EQ(game.host().count("showFullAd"), 0);
