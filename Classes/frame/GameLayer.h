@@ -19,8 +19,11 @@
 // nothing to touch calls skipListeners() in its set-up. Scenes override
 // setUpScene(), never init().
 //
-// Touches: a touch the platform cancels (focus lost, app sent to the
-// background) ends like a release, so nothing stays half-dragged.
+// A touch the platform cancels (focus lost, app sent to the background) ends
+// like a release where the finger last was, so a dragged item is dropped or
+// goes back and nothing stays hidden or looping. It is never a tap: while
+// touch-ended runs for a cancelled touch, touchCancelled() is true, and a
+// scene's buttons, pictures and eggs act only when it is false.
 //
 // The back key (key code 6; other keys do nothing) calls onBack(). Its
 // default is the declared back-key exit: stop every sound effect, play the
@@ -87,6 +90,8 @@ public:
     Setting_panel* panel() const { return panel_; }
     // The declared back-key exit; nullptr when the scene declared none.
     const BackExit* backExit() const { return hasBackExit_ ? &backExit_ : nullptr; }
+    // True only while onTouchEnded runs for a touch the platform cancelled.
+    bool touchCancelled() const { return touchCancelled_; }
 
     // A full-screen picture: centred in the window and stretched by the
     // window's ratios to the design size.
@@ -130,4 +135,5 @@ private:
     bool hasBackExit_ = false;
     bool listens_ = true;
     Setting_panel* panel_ = nullptr;
+    bool touchCancelled_ = false;
 };
