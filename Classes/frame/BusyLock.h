@@ -16,7 +16,7 @@ namespace platform {
 class Action;
 class FiniteTimeAction;
 class Node;
-}  // namespace platform
+} // namespace platform
 
 class BusyLock {
 public:

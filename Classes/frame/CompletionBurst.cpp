@@ -10,6 +10,7 @@ ParticleSystem* CompletionBurst::play(Node* parent, const char* particle, const 
     if (sound) SimpleAudio::instance().playEffect(sound);
     if (!parent || !particle) return nullptr;
     ParticleSystem* burst = ParticleSystem::create(particle);
+    burst->setAutoRemoveOnFinish(true);
     burst->setPosition(place);
     parent->addChild(burst, z);
     return burst;

@@ -6,13 +6,14 @@
 //     CompletionBurst::play(this, "SpaComplete.plist", CompletionBurst::windowCentre(), 10);
 //     CompletionBurst::play(this, "View_Complete.plist", CompletionBurst::windowCentre(), 0, nullptr);  // silent
 //
-// The sound is played first, then the system is added to `parent`.
+// The sound is played first, then the system is added to `parent`; a burst
+// is played once, so the system removes itself when it has finished.
 #include "platform/core/Geometry.h"
 
 namespace platform {
 class Node;
 class ParticleSystem;
-}  // namespace platform
+} // namespace platform
 
 class CompletionBurst {
 public:

@@ -16,7 +16,7 @@
 namespace platform {
 class Node;
 class Sprite;
-}  // namespace platform
+} // namespace platform
 
 class Probe {
 public:

@@ -22,4 +22,4 @@ void place(Node* node, const PictureRow& row) {
     if (row.hidden) node->setVisible(false);
 }
 
-}  // namespace scenery
+} // namespace scenery

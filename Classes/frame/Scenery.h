@@ -58,4 +58,4 @@ constexpr PictureRow fullScreen(const char* file, int z = 0) {
 // visibility; the file and z are the caller's business.
 void place(platform::Node* node, const PictureRow& row);
 
-}  // namespace scenery
+} // namespace scenery

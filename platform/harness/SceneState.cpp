@@ -153,7 +153,7 @@ private:
     std::map<const Texture2D*, uint64_t> pictures_;
 };
 
-}  // namespace
+} // namespace
 
 std::string describeSceneState(const Node* root) { return Describer().run(root); }
 
@@ -170,4 +170,4 @@ uint64_t audioLogHash(const AudioRecorder& audio) {
     return h;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -38,4 +38,4 @@ inline uint64_t fnv1a(const std::string& text, uint64_t seed = 14695981039346656
     return fnv1a(text.data(), text.size(), seed);
 }
 
-}  // namespace platform
+} // namespace platform

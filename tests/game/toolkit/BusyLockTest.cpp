@@ -88,4 +88,4 @@ TEST_F(BusyLockTest, HoldThenCallsAtTheEndAndReleaseEndsTheLockAtOnce) {
     EXPECT_FALSE(none.isBusy());
 }
 
-}  // namespace
+} // namespace

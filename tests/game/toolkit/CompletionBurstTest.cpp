@@ -24,6 +24,7 @@ TEST(CompletionBurstTest, TheSoundThenTheParticlesAtTheirPlaceAndZ) {
     EXPECT_EQ(spa->getParent(), layer);
     EXPECT_EQ(spa->getPosition(), Vec2(512, 384));
     EXPECT_EQ(spa->getLocalZOrder(), 10);
+    EXPECT_TRUE(spa->isAutoRemoveOnFinish());
     EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 1);
 
     // The doctor scene's at the spot; the train's own without a sound.
@@ -38,4 +39,4 @@ TEST(CompletionBurstTest, TheSoundThenTheParticlesAtTheirPlaceAndZ) {
     EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 3);
 }
 
-}  // namespace
+} // namespace

@@ -251,4 +251,4 @@ TEST(SceneryRows, APictureRowIsPlacedByTheWindowItsOwnSizeAndTheStretch) {
     Image::forgetDeclared();
 }
 
-}  // namespace
+} // namespace

@@ -60,4 +60,4 @@ TEST_F(IdleQueueTest, ACoinPerEntryThenALoop) {
     EXPECT_EQ(draws.taken, 20);
 }
 
-}  // namespace
+} // namespace

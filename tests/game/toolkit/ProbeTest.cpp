@@ -64,4 +64,4 @@ TEST_F(ProbeTest, ItsBoxTouchesEdgesIncludedAndItsPositionWithinADistance) {
     EXPECT_FALSE(none.isWithin({0, 0}, 1000));
 }
 
-}  // namespace
+} // namespace

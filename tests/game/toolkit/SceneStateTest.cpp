@@ -242,4 +242,4 @@ TEST_F(SceneState, DiamondTrain) {
     expectState("train-done", 0x7b52cddad72491aeull, true);
 }
 
-}  // namespace
+} // namespace

@@ -85,4 +85,4 @@ TEST(PraiseVoiceTest, TheChanceIsDrawnFirstThenTheVoiceOneToTen) {
     EXPECT_EQ(game.audio().effectsPlayed("Snd5.mp3"), 3);
 }
 
-}  // namespace
+} // namespace

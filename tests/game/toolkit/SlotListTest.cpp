@@ -3,6 +3,8 @@
 #include "ToolkitSupport.h"
 #include "frame/SlotList.h"
 #include "frame/mHelper.h"
+#include "story/Egg_Crack_View.h"
+#include "story/Egg_Crack_View.h"
 
 using namespace platform;
 using platform::skeleton::SkeletonAnimation;
@@ -53,4 +55,41 @@ TEST(SlotListTest, NamesComeInTheOrderWritten) {
     EXPECT_EQ(SlotList().range("Dirt_%d", 5, 4).size(), 0u);
 }
 
-}  // namespace
+// The hatchlings' lists as the egg hub switches them off: egg 3's 41
+// wearables, egg 4's 127 injury and story slots, egg 5's four shadows, egg
+// 6's 125 bath slots; eggs 1 and 2 hide none.
+TEST(SlotListTest, TheHatchlingsListsHaveTheirCountsAndOrder) {
+    struct Case {
+        int egg;
+        size_t count;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {3, 41, "Blazer_5", "Shoes_Back_5"},
+        {4, 127, "Bandaid_1_1", "Shadow_Dino"},
+        {5, 4, "Shadow_Body", "Shadow_Leg_3"},
+        {6, 125, "Water_Up", "Hair_Dryer_Dirt_5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.egg);
+        SlotList list = Egg_Crack_View::hiddenSlots(c.egg);
+        ASSERT_EQ(list.size(), c.count);
+        EXPECT_EQ(list.names().front(), c.first);
+        EXPECT_EQ(list.names().back(), c.last);
+    }
+    const std::vector<std::string> wear = Egg_Crack_View::hiddenSlots(3).names();
+    EXPECT_EQ((std::vector<std::string>(wear.begin() + 1, wear.begin() + 10)),
+              (std::vector<std::string>{"Goggle_1", "Cap_1", "Sleeve_1", "Dress_1", "Tail_Wear_1", "Pant_1",
+                                        "Shoes_Front_1", "Shoes_Back_1", "Goggle_2"}));
+    const std::vector<std::string> bath = Egg_Crack_View::hiddenSlots(6).names();
+    EXPECT_EQ(bath[98], "Soap_Dirt_96");
+    EXPECT_EQ((std::vector<std::string>(bath.begin() + 99, bath.begin() + 102)),
+              (std::vector<std::string>{"Water_Line_1", "Shampoo_Dirt_1", "Water_Line_2"}));
+    const std::vector<std::string> injury = Egg_Crack_View::hiddenSlots(4).names();
+    EXPECT_EQ(injury[51], "1_Bee_Body");
+    EXPECT_EQ(injury[59], "1_Bee_Leg_1");
+    EXPECT_EQ(injury[60], "1_Bee_Wing_1");
+    for (int egg : {0, 1, 2, 7}) EXPECT_EQ(Egg_Crack_View::hiddenSlots(egg).size(), 0u) << egg;
+}
+
+} // namespace

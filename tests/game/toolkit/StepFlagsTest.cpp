@@ -72,4 +72,4 @@ TEST_F(StepFlagsTest, SixteenStepsOrAStepOutOfRangeOrNoPanel) {
     EXPECT_EQ(opened(), 1);
 }
 
-}  // namespace
+} // namespace

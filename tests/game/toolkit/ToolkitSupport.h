@@ -63,4 +63,4 @@ private:
     uint32_t after_;
 };
 
-}  // namespace toolkittest
+} // namespace toolkittest
