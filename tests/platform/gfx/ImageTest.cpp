@@ -194,6 +194,40 @@ TEST_F(Images, MissingAndBadPicturesShowANamedPlaceholderLoggedOnce) {
     EXPECT_NE(px("absent.png", 0, 0), px("broken.png", 0, 0));
     EXPECT_NE(px("absent.png", 0, 0), px("absent.png", 8, 0));
     EXPECT_EQ(px("absent.png", 0, 0), px("absent.png", 8, 8));
+
+    // Each carries its name in dark letters inside the box: a short name on
+    // one line (letters 7 pixels high), a long one wrapped onto lines of ten.
+    // The checker alone has no dark pixel (the nameless stand-in).
+    auto inkRows = [](const std::string& name, int& left, int& right) {
+        Texture2D* t = TextureCache::instance().addImage(name);
+        EXPECT_EQ(t->getContentSize(), Size(64, 64));
+        std::vector<uint8_t> p = t->readPixels(false);
+        int rows = 0;
+        left = 64, right = -1;
+        for (int y = 0; y < 64; ++y) {
+            bool any = false;
+            for (int x = 0; x < 64; ++x) {
+                const uint8_t* c = &p[(y * 64 + x) * 4];
+                if (c[0] < 64 && c[1] < 64 && c[2] < 64) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            rows += any;
+        }
+        return rows;
+    };
+    int left, right;
+    EXPECT_EQ(inkRows("", left, right), 0);
+    int one = inkRows("absent.png", left, right);
+    EXPECT_GE(one, 5);
+    EXPECT_LE(one, 7);
+    EXPECT_GE(left, 1);
+    EXPECT_LE(right, 62);
+    EXPECT_GT(inkRows("Egg1_Mountain_front.png", left, right), 2 * 7);  // three lines
+    EXPECT_GE(left, 1);
+    EXPECT_LE(right, 62);
 }
 
 TEST_F(Images, EachFileIsLoadedOnceAndShared) {
