@@ -159,6 +159,8 @@ void SkeletonRenderer::draw(Renderer& renderer, const AffineTransform& transform
         centred.tx = -s.width * kBoxScale / 2;
         centred.ty = -s.height * kBoxScale / 2;
         q.transform = transform * centred;
+        // A mirrored node (a negative x scale) still shows a name that reads.
+        q.flipX = q.transform.a * q.transform.d - q.transform.b * q.transform.c < 0;
         q.color = Color3B(toByte(nr), toByte(ng), toByte(nb));
         q.opacity = toByte(na);
         renderer.drawQuad(q);

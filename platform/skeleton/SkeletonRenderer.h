@@ -14,8 +14,9 @@
 // the game's logic. On screen it shows where it stands: a pale box with a
 // dark frame and the JSON file's name in the built-in font, centred on the
 // node's position and drawn at twice its pixel size (before the node's own
-// scale), under the node's colour and opacity. The box's texture is made
-// once per file name and kept for the life of the process.
+// scale), under the node's colour and opacity; on a mirrored node the name
+// still reads left to right. The box's texture is made once per file name
+// and kept for the life of the process.
 #include <memory>
 #include <string>
 #include <vector>
