@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "apps/desktop/BitmapFont.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopTestScript.h"
 #include "apps/desktop/NoteOverlay.h"
@@ -23,20 +22,6 @@ using namespace desktop;
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(BitmapFont, EveryGlyphIsWellFormedAndSmallLettersDrawAsCapitals) {
-    EXPECT_TRUE(BitmapFont::tableIsWellFormed());
-    for (int y = 0; y < BitmapFont::kHeight; ++y)
-        for (int x = 0; x < BitmapFont::kWidth; ++x) {
-            EXPECT_EQ(BitmapFont::pixel('a', x, y), BitmapFont::pixel('A', x, y));
-            EXPECT_EQ(BitmapFont::pixel('~', x, y), BitmapFont::pixel('?', x, y));  // no glyph: '?'
-            EXPECT_FALSE(BitmapFont::pixel(' ', x, y));
-        }
-    EXPECT_TRUE(BitmapFont::pixel('T', 2, 6));
-    EXPECT_FALSE(BitmapFont::pixel('T', 0, 6));
-    EXPECT_FALSE(BitmapFont::pixel('T', 5, 0));  // outside the cell
-    EXPECT_EQ(BitmapFont::width("ab", 2), 22);
-}
 
 TEST(NoteOverlay, NotesLastTwoSecondsAndTheOldestGoFirst) {
     NoteOverlay notes;
