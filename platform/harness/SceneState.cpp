@@ -6,6 +6,7 @@
 #include "platform/audio/recording/AudioRecorder.h"
 #include "platform/core/Node.h"
 #include "platform/gfx/Texture2D.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/nodes/Sprite.h"
@@ -74,16 +75,24 @@ public:
     }
 
 private:
-    uint64_t pictureOf(const Texture2D* t) {
-        if (!t) return 0;
+    // A cached picture by its name (what the scene asked for, whatever the
+    // platform draws for it); any other texture by its pixels.
+    std::string pictureOf(const Texture2D* t) {
+        if (!t) return "none";
         auto it = pictures_.find(t);
         if (it != pictures_.end()) return it->second;
-        std::vector<uint8_t> px = t->readPixels(false);
-        uint64_t h = fnv1a(px.data(), px.size());
-        int size[2] = {t->getPixelsWide(), t->getPixelsHigh()};
-        h = fnv1a(size, sizeof size, h);
-        pictures_[t] = h;
-        return h;
+        std::string id = TextureCache::instance().keyOf(t);
+        if (id.empty()) {
+            std::vector<uint8_t> px = t->readPixels(false);
+            uint64_t h = fnv1a(px.data(), px.size());
+            int size[2] = {t->getPixelsWide(), t->getPixelsHigh()};
+            h = fnv1a(size, sizeof size, h);
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+            id = buf;
+        }
+        pictures_[t] = id;
+        return id;
     }
 
     static void describeEntry(Line& l, const skeleton::TrackEntry* e) {
@@ -106,9 +115,7 @@ private:
         l.add("actions", n->getNumberOfRunningActions());
 
         if (const auto* s = dynamic_cast<const Sprite*>(n)) {
-            char pic[24];
-            std::snprintf(pic, sizeof pic, "%016llx", static_cast<unsigned long long>(pictureOf(s->getTexture())));
-            l.raw(" picture=").raw(pic);
+            l.add("picture", pictureOf(s->getTexture()));
             const Rect& r = s->getTextureRect();
             l.add("rect", r.origin.x).add("", r.origin.y).add("", r.size.width).add("", r.size.height);
             l.add("flip", s->isFlippedX()).add("", s->isFlippedY());
@@ -150,7 +157,7 @@ private:
     }
 
     std::string out_;
-    std::map<const Texture2D*, uint64_t> pictures_;
+    std::map<const Texture2D*, std::string> pictures_;
 };
 
 } // namespace

@@ -7,8 +7,9 @@
 // What counts, node by node in draw order (z, then arrival), depth first:
 // the node's class, tag, name, z, position, anchor, content size, scale,
 // rotation, skew, visibility, opacity, colour and number of running actions;
-// for a sprite its picture (by its pixels, so the name a placeholder stands
-// in for counts too), texture rectangle and flips; for a skeleton every
+// for a sprite its picture (the name the texture cache holds it under, so a
+// stand-in counts by the name it stands in for; a texture the cache does not
+// hold, by its pixels), texture rectangle and flips; for a skeleton every
 // track's playing entry and queue (animation, loop, track time) and every
 // slot's colour; for a particle system whether it is active, its particle
 // count and elapsed time. Floats are written with all their digits, so the

@@ -129,6 +129,7 @@ class BackExitCase : public ::testing::TestWithParam<ExitCase> {};
 TEST_P(BackExitCase, StopsTheEffectsPlaysTheTapAndFadesToTheLoadingScreen) {
     const ExitCase c = GetParam();
     resetSharedState();
+    Meadow::buildsNothing = Meadow::fails = Meadow::ownBack = false;
     Harness game;
     Exiting::current = c.exit;
     game.runScene(GameLayer::createSceneWith<Exiting>());

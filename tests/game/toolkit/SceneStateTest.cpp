@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +33,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/harness/Harness.h"
+#include "platform/actions/Actions.h"
 #include "platform/harness/SceneState.h"
+#include "platform/nodes/Sprite.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "story/Care_View.h"
 #include "story/Diamond_Collect.h"
@@ -58,6 +62,15 @@ void primeTitleSkeletons() {
     }
     AutoreleasePool::instance().clear();
 }
+
+namespace toolkitState {
+// A small skeleton of its own for the fingerprint's test.
+skeleton::SkeletonAnimation* skeleton() {
+    fixtures::SkeletonFixture f;
+    f.slot("Body").animation("Idle", 1.0);
+    return skeleton::SkeletonAnimation::createWithData(f.build().release(), true);
+}
+} // namespace toolkitState
 
 struct Skeletons : ::testing::Environment {
     void SetUp() override {
@@ -115,10 +128,56 @@ protected:
     Harness game;
 };
 
+// The fingerprint itself: the same scene built twice is the same, and a
+// single change of what the scene shows or plays is not.
+TEST(SceneStateHash, OneChangeAnywhereChangesIt) {
+    Harness game;
+    auto build = [] {
+        Scene* scene = Scene::create();
+        Sprite* sky = Sprite::create("Sky.png");
+        sky->setPosition(512, 384);
+        scene->addChild(sky);
+        auto* dino = toolkitState::skeleton();
+        dino->addAnimation(0, "Idle", false);
+        scene->addChild(dino, 2);
+        return scene;
+    };
+    Scene* a = build();
+    const uint64_t same = sceneStateHash(a);
+    EXPECT_EQ(sceneStateHash(build()), same);
+    EXPECT_NE(describeSceneState(a).find("picture=\"Sky.png\""), std::string::npos);
+
+    Scene* c = nullptr;
+    Sprite* sky = nullptr;
+    skeleton::SkeletonAnimation* dino = nullptr;
+    const std::function<void()> changes[] = {
+        [&] { sky->setPositionX(std::nextafter(512.0f, 600.0f)); },
+        [&] { sky->setTexture("Sky2.png"); },
+        [&] { sky->setVisible(false); },
+        [&] { sky->setOpacity(254); },
+        [&] { sky->runAction(DelayTime::create(1)); },
+        [&] { c->reorderChild(sky, 3); },
+        [&] { dino->addAnimation(0, "Idle", false); },
+        [&] { mHelper::hideSlot(dino, "Body"); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        c = build();
+        sky = static_cast<Sprite*>(c->getChildren()[0]);
+        dino = static_cast<skeleton::SkeletonAnimation*>(c->getChildren()[1]);
+        changes[i]();
+        EXPECT_NE(sceneStateHash(c), same);
+    }
+    game.audio().playEffect("Tap.mp3");
+    const uint64_t once = audioLogHash(game.audio());
+    game.audio().playEffect("Tap.mp3");
+    EXPECT_NE(audioLogHash(game.audio()), once);
+}
+
 TEST_F(SceneState, Title) {
     launchTitle();
     game.advance(1.5);
-    expectState("title-entry", 0xffb10e04c7320048ull);
+    expectState("title-entry", 0x669e77cea151f30eull);
     game.tap(444.5f, 201);  // sound off
     game.advance(0.5);
     game.tap(662, 201);  // music off
@@ -127,21 +186,21 @@ TEST_F(SceneState, Title) {
     game.advance(0.6);
     game.back();
     game.step(3);
-    expectState("title-taps", 0x7ac173dd1f8d9968ull, true);
+    expectState("title-taps", 0xad5d7abf7f704170ull, true);
 }
 
 TEST_F(SceneState, LevelList) {
     launchTitle();
     game.tap(552, 328);  // Play
     game.advance(4.0);
-    expectState("list-intro", 0x814ca3bb24943aedull);
+    expectState("list-intro", 0xf6ce6f0a5dfebb23ull);
     game.tap(507, 530);  // egg 1's picture
     game.advance(0.1);
     game.back();  // ignored while the press is busy
     game.step(2);
-    expectState("list-press", 0x4e301c88c4d3e623ull);
+    expectState("list-press", 0xd15ae8a638f89016ull);
     game.advance(1.5);
-    expectState("list-to-egg", 0xd2d47d9318a65381ull, true);
+    expectState("list-to-egg", 0x52f53fc499fcc7e3ull, true);
 }
 
 TEST_F(SceneState, LoadingScreen) {
@@ -149,9 +208,9 @@ TEST_F(SceneState, LoadingScreen) {
     open(Loading_Screen::createScene());
     game.back();
     game.step(5);
-    expectState("loading-wait", 0x0c485a06ccc20748ull);
+    expectState("loading-wait", 0xcf74ec862eeed70dull);
     game.advance(1.5);
-    expectState("loading-to-list", 0xe4091ff14d557a8bull, true);
+    expectState("loading-to-list", 0x35c36bee02757f15ull, true);
 }
 
 TEST_F(SceneState, Celebration) {
@@ -162,7 +221,7 @@ TEST_F(SceneState, Celebration) {
     auto* party = game.find<LevelComplete>();
     ASSERT_NE(party, nullptr);
     game.advance(2.0);
-    expectState("party-balloons", 0xf307f9f0b5907f66ull);
+    expectState("party-balloons", 0xf696fd7330036f9dull);
     for (int tag = 110; tag >= 101; --tag) {
         if (Node* b = party->getChildByTag(tag)) {
             game.tap(centre(b));
@@ -170,25 +229,25 @@ TEST_F(SceneState, Celebration) {
         }
     }
     game.step(10);
-    expectState("party-pop", 0x22c8c0a751e619b2ull);
+    expectState("party-pop", 0xf358b905762e346cull);
     for (int i = 0; i < 900 && party->lock()->getOpacity() == 255; ++i) game.step();
     game.advance(1.5);
-    expectState("party-popup", 0x8c9612e79e345eebull);
+    expectState("party-popup", 0x96e53425d1e5cc4cull);
     game.tap(centre(party->doneButton()));
     game.advance(1.5);
-    expectState("party-done", 0xa3c0f16e29a85f9full, true);
+    expectState("party-done", 0x7234a8ceb3ea752cull, true);
 }
 
 // Each egg, and a number that names none; the taps hatch it to its laugh.
 class EggHubState : public SceneState, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EggHubState, HatchesTheSameWay) {
-    const uint64_t start[7] = {0xa41a204567e0b044ull, 0xa807ccff3895be5aull, 0x402247cf616d2724ull,
-                               0xfd700eba352cb78bull, 0x5b12f82acdaf7babull, 0x167c72630adb7589ull,
-                               0x09391f00c14a113aull};
-    const uint64_t hatched[7] = {0x03fb3b62a6b6ae92ull, 0x4410cc89766eeb17ull, 0xec2c89b24fc812e2ull,
-                                 0x0529443015d0cebbull, 0x244edf05368746d4ull, 0x7cced65f5d89ca53ull,
-                                 0x3aac44560c47c600ull};
+    const uint64_t start[7] = {0xde84f0eb68030b91ull, 0x7cf23d4ccbca85daull, 0xb11fddce71141508ull,
+                               0x9ba4afdd1f96a8b0ull, 0x90aa8bdb15564f73ull, 0x06311e1f47f2b29cull,
+                               0x0e02ac236204c39eull};
+    const uint64_t hatched[7] = {0x0bf071e4954efdc3ull, 0xfbf4f16ec88b0a7bull, 0x09692b6d3872dd29ull,
+                                 0x0b09c2eb5a9b02c4ull, 0x4c86617637a2667aull, 0xd853091423830a86ull,
+                                 0x6cfc86bf7d8b4635ull};
     const int egg = GetParam();
     const std::string name = "egg-" + std::to_string(egg);
     ImageNo = egg;
@@ -213,33 +272,33 @@ TEST_F(SceneState, CareScene) {
     auto* care = open<Care_View>(Care_View::createScene());
     ASSERT_NE(care, nullptr);
     game.advance(5.0);
-    expectState("care-walked-in", 0x321e31fba6fada43ull);
+    expectState("care-walked-in", 0xd15d2fdbfc4823b6ull);
     auto thumb = [care](int k) { return care->thumbnail(k)->getPosition(); };
     game.drag(thumb(Care_View::kMeat), {300, 500}, 0.2);
     game.advance(5.6);
     game.drag(thumb(Care_View::kVegetables), {700, 500}, 0.2);
     game.advance(1.0);
-    expectState("care-fed", 0x56c3a1313b4a0046ull);
+    expectState("care-fed", 0xc8667200b7d3fe4dull);
     game.advance(3.0);
     game.drag(thumb(Care_View::kBall), {300, 500}, 0.2);
     game.advance(6.0);
     Vec2 dino = care->dinosaur()->getPosition();
     game.drag({thumb(Care_View::kFeather), dino + Vec2(40, 100), dino + Vec2(80, 140)}, 0.5);
     game.advance(0.5);
-    expectState("care-tickled", 0x6d21502a30707825ull);
+    expectState("care-tickled", 0xdbdf979e1a218109ull);
     game.back();
     game.advance(1.5);
-    expectState("care-left", 0xd189c3d798c7d736ull, true);
+    expectState("care-left", 0x3282baa6efa02309ull, true);
 }
 
 TEST_F(SceneState, DiamondTrain) {
     auto* train = open<Diamond_Collect>(Diamond_Collect::createScene());
     ASSERT_NE(train, nullptr);
     game.step(30);
-    expectState("train-start", 0x5725c42c56f2a2f3ull);
+    expectState("train-start", 0x714761beccc17a7full);
     ASSERT_TRUE(fixtures::care::playTrain(game, train));
     game.advance(2.0);
-    expectState("train-done", 0x7b52cddad72491aeull, true);
+    expectState("train-done", 0x42f1355b0e6d1241ull, true);
 }
 
 } // namespace
