@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/demo/DemoApplication.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SimpleAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
@@ -20,7 +21,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/host/GameEntry.h"
-#include "platform/host/demo/DemoApplication.h"
 #include "platform/host/inprocess/InProcessHost.h"
 
 namespace desktop {
@@ -113,7 +113,7 @@ bool DesktopRunner::start() {
     platform::Random::seed(options_.hasSeed ? options_.seed : static_cast<uint32_t>(SDL_GetPerformanceCounter()));
 
     platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
-    if (options_.demo) platform::DemoApplication::start();
+    if (options_.demo) demo::DemoApplication::start();
     else platform::createGameApplication();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
