@@ -1,7 +1,10 @@
 #pragma once
 // The desktop runner's command line:
 //
-//     dino_desktop [--assets DIR] [--writable DIR] [--seed N] [--size WxH] [--shots DIR]
+//     dino_desktop [--assets DIR] [--writable DIR] [--seed N] [--size WxH] [--shots DIR] [--gl]
+//
+// `--gl` shows the frame through OpenGL ES 2 (SDL's GLES2 renderer, the
+// presenter a device uses) in place of the software copy.
 //
 // and, for the tests only, `--test-script FILE` (DesktopTestScript) and
 // `--demo` (the demo application in place of the game).
@@ -20,6 +23,7 @@ struct DesktopOptions {
     std::string shots;       // where F12 writes; empty: the current folder
     std::string testScript;  // hidden: synthetic window events by frame
     bool demo = false;       // hidden: run the demo, not the game
+    bool gl = false;         // present through OpenGL ES 2
 
     // False with a message for bad options.
     static bool parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& message);

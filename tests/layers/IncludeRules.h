@@ -10,8 +10,8 @@
 // Classes/ (as the compiler would); an angle include that names a file of
 // the tree counts as a quoted one, so the brackets hide nothing. A quoted
 // include that names no file of the tree is refused too: the check could not
-// tell which layer it reaches. The JNI and SDL2 headers belong to the
-// layers that wrap them.
+// tell which layer it reaches. The JNI, SDL2, EGL and GLES2 headers belong
+// to the layers that wrap them.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,12 +30,13 @@ inline constexpr Layer kLayers[] = {
     {"audio-sdl", "platform/audio/sdl/", "platform"},
     {"host-inprocess", "platform/host/inprocess/", "platform"},
     {"host-jni", "platform/host/jni/", "platform"},
+    {"gles", "platform/gfx/gles/", "platform"},
     {"harness", "platform/harness/", "platform audio-recording host-inprocess"},
     {"game", "Classes/", "platform"},
     {"demo", "apps/demo/", "platform"},
     {"headless", "apps/headless/", "platform harness audio-recording host-inprocess"},
-    {"desktop", "apps/desktop/", "platform audio-sdl host-inprocess demo"},
-    {"jni", "apps/jni/", "platform host-jni"},
+    {"desktop", "apps/desktop/", "platform audio-sdl host-inprocess gles demo"},
+    {"jni", "apps/jni/", "platform host-jni gles"},
 };
 
 // The folders whose every source must lie in a layer: a new folder of apps/
@@ -50,6 +51,8 @@ struct SystemHeader {
 inline constexpr SystemHeader kSystemHeaders[] = {
     {"jni.h", "host-jni jni"},
     {"SDL", "audio-sdl desktop"},
+    {"EGL/", "gles"},
+    {"GLES", "gles"},
 };
 
 struct Violation {

@@ -84,6 +84,8 @@ TEST_F(PlantedInclude, EachForbiddenEdgeIsCaughtWhereItIsWritten) {
         {"platform/core/Planted.cpp", "#include <jni.h>", "platform may not include jni.h"},
         {"Classes/frame/Planted.cpp", "#include <SDL.h>", "game may not include SDL.h"},
         {"apps/headless/Planted.cpp", "#include <SDL2/SDL_mixer.h>", "headless may not include SDL2/SDL_mixer.h"},
+        {"platform/gfx/Planted.cpp", "#include <GLES2/gl2.h>", "platform may not include GLES2/gl2.h"},
+        {"Classes/frame/Planted.cpp", "#include \"platform/gfx/gles/GlesPresenter.h\"", "game may not include gles"},
         // What the check cannot place is refused, not let through.
         {"Classes/frame/Planted.cpp", "#include \"frame/NoSuchHelper.h\"", "names no file of the tree"},
         {"apps/newtool/Planted.cpp", "#include \"platform/core/Node.h\"", "lies in no layer"},
@@ -117,6 +119,8 @@ TEST_F(PlantedInclude, TheEdgesTheDesignAllowsPass) {
         {"apps/desktop/Planted.cpp", "#include \"apps/demo/DemoApplication.h\""},
         {"apps/desktop/Planted.cpp", "#include <SDL.h>"},
         {"apps/jni/Planted.cpp", "#include \"platform/host/jni/JniHost.h\""},
+        {"apps/jni/Planted.cpp", "#include \"platform/gfx/gles/GlesPresenter.h\""},
+        {"platform/gfx/gles/Planted.cpp", "#include <EGL/egl.h>"},
         {"apps/demo/Planted.cpp", "#include <memory>"},
     };
     for (const Case& c : cases) {
