@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "apps/demo/DemoApplication.h"
@@ -99,7 +100,7 @@ bool DesktopRunner::start() {
     platform::FileUtils& files = platform::FileUtils::instance();
     if (!options_.writable.empty()) files.setWritablePath(options_.writable);
     if (!options_.assets.empty()) files.addResourceRoot(options_.assets);
-    platform::Random::seed(options_.hasSeed ? options_.seed : static_cast<uint32_t>(SDL_GetPerformanceCounter()));
+    platform::Random::seedForLaunch(options_.hasSeed ? std::optional<uint32_t>(options_.seed) : std::nullopt);
 
     platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
     if (options_.demo) demo::DemoApplication::start();

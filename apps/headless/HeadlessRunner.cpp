@@ -103,7 +103,7 @@ bool shot(const std::string& shotsDir, const std::string& file) {
 
 const char* HeadlessRunner::usage() {
     return "usage: dino_headless (--script FILE | --road NAME) [--log FILE] [--assets DIR]\n"
-           "                     [--writable DIR] [--shots DIR]\n";
+           "                     [--writable DIR] [--shots DIR] [--seed N]\n";
 }
 
 bool HeadlessRunner::parseOptions(const std::vector<std::string>& args, HeadlessOptions& o, std::string& message) {
@@ -117,6 +117,17 @@ bool HeadlessRunner::parseOptions(const std::vector<std::string>& args, Headless
         {"--writable", &HeadlessOptions::writable}, {"--shots", &HeadlessOptions::shots},
     };
     for (size_t i = 0; i < args.size(); ++i) {
+        std::vector<ScriptCommand> seed;
+        ScriptError bad;
+        if (args[i] == "--seed") {
+            if (i + 1 >= args.size() || !HeadlessScript::parse("seed " + args[i + 1], seed, bad)) {
+                message = "--seed needs a seed from 0 to 4294967295";
+                return false;
+            }
+            o.seed = seed[0].seed;
+            ++i;
+            continue;
+        }
         const Flag* flag = nullptr;
         for (const Flag& f : flags)
             if (args[i] == f.name) flag = &f;
@@ -191,14 +202,20 @@ int HeadlessRunner::run(const HeadlessOptions& o, const std::vector<ScriptComman
     EventLog events(logOut);
     int code = kOk;
     int shots = 0;
+    std::optional<uint32_t> seed = o.seed;
+    size_t first = 0;
+    if (!seed)
+        for (; first < commands.size() && commands[first].kind == ScriptCommand::Kind::Seed; ++first)
+            seed = commands[first].seed;
     {
         Recorder recorder(harness, events);
+        platform::Random::seedForLaunch(seed);
         if (!app) app = platform::createGameApplication();
         if (!app || !harness.launch(*app)) {
             err << "dino_headless: the application did not launch\n";
             code = kFailed;
         }
-        for (size_t i = 0; code == kOk && i < commands.size(); ++i) {
+        for (size_t i = first; code == kOk && i < commands.size(); ++i) {
             const ScriptCommand& c = commands[i];
             using K = ScriptCommand::Kind;
             switch (c.kind) {

@@ -4,12 +4,17 @@
 // (EventLog) and screenshots.
 //
 //     dino_headless (--script FILE | --road NAME) [--log FILE] [--assets DIR]
-//                   [--writable DIR] [--shots DIR]
+//                   [--writable DIR] [--shots DIR] [--seed N]
+//
+// The launch's seed is --seed, else the script's seed lines before its first
+// other line, else one drawn for the run (Random::seedForLaunch logs it).
 //
 // Exit codes: 0 when the script ran to its end; 2 for a malformed script
 // line (reported with its line number) or bad options; 1 when the run could
 // not start (the log cannot be written, the launch failed).
+#include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,7 @@ struct HeadlessOptions {
     std::string assets;    // a folder of the package's resources
     std::string writable;  // empty: a fresh temporary folder
     std::string shots;     // empty: the current folder
+    std::optional<uint32_t> seed;  // the launch's seed
 };
 
 class HeadlessRunner {

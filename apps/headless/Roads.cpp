@@ -30,7 +30,9 @@ shot demo-end.png
 // button, ten balloons, Done and the level list again, with a picture of
 // every scene. Recorded from the end-to-end test of the same road
 // (tests/game/road), which checks what the child and the host see.
-constexpr const char* kTypical = R"(# The title: Play
+constexpr const char* kTypical = R"(# The seed the road was recorded with
+seed 1
+# The title: Play
 wait 1.5
 shot 01-title.png
 tap 552 328

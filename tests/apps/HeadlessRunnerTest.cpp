@@ -290,9 +290,12 @@ TEST_F(HeadlessRunnerTest, TheLogGoesToItsFileAndTheWritableFolderIsUsed) {
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(fs::exists(fs::path(writable) / "Image_Save.png"));
     std::ifstream in(log);
-    std::string first, line, last;
+    std::string seed, first, line, last;
+    std::getline(in, seed);
     std::getline(in, first);
     while (std::getline(in, line)) last = line;
+    // The run opens with the seed it drew, then the first scene.
+    EXPECT_EQ(json::parse(seed)["text"].get<std::string>().rfind("Random: seed ", 0), 0u) << seed;
     EXPECT_EQ(json::parse(first)["ev"], "scene");
     EXPECT_EQ(json::parse(last), json::parse(R"({"t":0.033,"ev":"end","frames":2})"));
 }
