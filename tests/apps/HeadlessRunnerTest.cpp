@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "apps/demo/DemoApplication.h"
 #include "apps/headless/EventLog.h"
 #include "apps/headless/HeadlessRunner.h"
 #include "platform/audio/AudioEngine.h"
@@ -26,7 +27,6 @@
 #include "platform/host/Host.h"
 #include "platform/host/GameEntry.h"
 #include "platform/host/HostClasses.h"
-#include "platform/host/demo/DemoApplication.h"
 #include "platform/store/KeyValueStore.h"
 
 using headless::HeadlessRunner;
@@ -303,7 +303,7 @@ TEST_F(HeadlessRunnerTest, TheLogGoesToItsFileAndTheWritableFolderIsUsed) {
 TEST_F(HeadlessRunnerTest, TheDemoRoadRunsToItsEndOnTheDemoApplication) {
     std::ostringstream out, err;
     std::string shots = (dir / "shots").string();
-    ASSERT_EQ(HeadlessRunner::main({"--road", "demo", "--shots", shots}, out, err, DemoApplication::start()), 0)
+    ASSERT_EQ(HeadlessRunner::main({"--road", "demo", "--shots", shots}, out, err, demo::DemoApplication::start()), 0)
         << err.str();
     EXPECT_TRUE(fs::exists(dir / "shots" / "demo-end.png"));
     EXPECT_NE(err.str().find("2 screenshots in " + shots), std::string::npos) << err.str();
