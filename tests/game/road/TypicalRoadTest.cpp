@@ -74,7 +74,6 @@ Vec2 onScreen(Node* n) {
 }
 
 TEST(TypicalRoad, FromTheTitleThroughEggOneToTheCelebrationAndBack) {
-    resetSharedState();
     Harness game;
     FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
     GameApplication::start();

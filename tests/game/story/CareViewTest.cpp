@@ -22,11 +22,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-struct CareSkeletons : ::testing::Environment {
-    void SetUp() override { fixtures::care::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new CareSkeletons);
-
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
     return e ? e->getAnimation()->name() : "";
@@ -41,10 +36,9 @@ int framesFor(double seconds) { return static_cast<int>(std::ceil(seconds * 60 -
 class CareScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fixtures::care::installSkeletons();
         fixtures::care::declarePictures();
     }
-    void TearDown() override { fixtures::care::forgetPictures(); }
 
     // The scene after its 5 s walk-in: the dinosaur at the food spot, the panel up.
     void start(bool diamondStored = false) {

@@ -24,11 +24,6 @@ using fixtures::care::centre;
 
 namespace {
 
-struct CareSkeletons : ::testing::Environment {
-    void SetUp() override { fixtures::care::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new CareSkeletons);
-
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
     return e ? e->getAnimation()->name() : "";
@@ -44,10 +39,9 @@ int diamondWrites(const Harness& game) {
 class Train : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fixtures::care::installSkeletons();
         fixtures::care::declarePictures();
     }
-    void TearDown() override { fixtures::care::forgetPictures(); }
 
     // The train pushed over a bare scene; `batchDraws` script the batch sizes.
     void start(const std::vector<uint32_t>& batchDraws = {}) {
