@@ -29,11 +29,14 @@
 //   and the pool is drained again so that what the hooks let go of is freed.
 // - A hook stands alone: it relies on no other hook having run before or
 //   after it, and it only forgets (it starts nothing and opens no backend;
-//   singletons it empties make their default again on next use).
-// - Nothing made before a reset is used after it. Caches may let go of data
-//   that nodes share without owning (parsed skeletons, font atlases): the
-//   scenes and the pool are gone by then, and a node kept beyond them by hand
-//   must be let go of before the next reset.
+//   what it empties fills again on next use).
+// - The application object is not the process's state but its maker's (the
+//   host's entry, or a runner handed one), which may make it before the
+//   harness: it is left alone.
+// - Nothing else made before a reset is used after it. Caches may let go of
+//   data that nodes share without owning (parsed skeletons, font atlases):
+//   the scenes and the pool are gone by then, and a node kept beyond them by
+//   hand must be let go of before the next reset.
 // - Hooks are never removed. The reset runs on the frame thread, between
 //   frames (never from inside a frame, a hook or a node's callback).
 #include <functional>
