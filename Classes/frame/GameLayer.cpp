@@ -17,7 +17,11 @@ void GameLayer::registerTouch() {
     touchListener_->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
     touchListener_->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
     touchListener_->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    touchListener_->onTouchCancelled = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
+    touchListener_->onTouchCancelled = [this](Touch* t, Event* e) {
+        touchCancelled_ = true;
+        onTouchEnded(t, e);
+        touchCancelled_ = false;
+    };
     getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 

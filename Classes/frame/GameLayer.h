@@ -1,8 +1,13 @@
 #pragma once
 // The shape every screen of the game shares: a layer with one swallowing
 // single-touch listener bound to its three touch handlers and one key
-// listener for the back key. A touch the platform cancels (focus lost, app
-// sent to the background) ends like a release, so nothing stays half-dragged.
+// listener for the back key.
+//
+// A touch the platform cancels (focus lost, app sent to the background) ends
+// like a release where the finger last was, so a dragged item is dropped or
+// goes back and nothing stays hidden or looping. It is never a tap: while
+// touch-ended runs for a cancelled touch, touchCancelled() is true, and a
+// scene's buttons, pictures and eggs act only when it is false.
 #include "platform/core/Scene.h"
 #include "platform/events/Event.h"
 #include "platform/events/EventListener.h"
@@ -34,6 +39,9 @@ public:
     void setTouchOn();
     void setTouchOff();
 
+    // True only while onTouchEnded runs for a touch the platform cancelled.
+    bool touchCancelled() const { return touchCancelled_; }
+
     // A full-screen picture: centred in the window and stretched by the
     // window's ratios to the design size.
     platform::Sprite* addFullScreenSprite(const std::string& file, int z = 0);
@@ -45,4 +53,7 @@ protected:
 
     platform::EventListenerTouchOneByOne* touchListener_ = nullptr;
     platform::EventListenerKeyboard* keyListener_ = nullptr;
+
+private:
+    bool touchCancelled_ = false;
 };

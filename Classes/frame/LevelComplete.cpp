@@ -250,6 +250,7 @@ void LevelComplete::onTouchEnded(Touch* touch, Event*) {
     log("Temp Log 9");
     Vec2 p = convertTouchToNodeSpace(touch);
     touchPoint_ = p;
+    if (touchCancelled()) return;  // the buttons and the balloons are taps
     auto press = [this](Sprite* button) {
         button->runAction(Sequence::create(ScaleTo::create(0.12, 0.8f), ScaleTo::create(0.12, 1.0f),
                                            CallFunc::create([this] { back(); })));
@@ -275,6 +276,7 @@ void LevelComplete::onTouchEnded(Touch* touch, Event*) {
         audio().playEffect("Ballon.mp3");
         balloon->stopAllActions();
         ParticleSystem* blast = ParticleSystem::create("Balloon_blast.plist");
+        blast->setAutoRemoveOnFinish(true);
         blast->setPosition(balloon->getPositionX() + 2, balloon->getPositionY());
         addChild(blast);
         blast->runAction(JumpBy::create(0.12, Vec2(0, 0), 50, 1));

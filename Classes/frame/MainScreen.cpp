@@ -164,6 +164,7 @@ void MainScreen::onTouchEnded(Touch* touch, Event*) {
     Vec2 p = convertTouchToNodeSpace(touch);
     touchPoint_ = p;
     log("Vec2(%0.2f,%0.2f)", blueDino_->getPositionX(), blueDino_->getPositionY());
+    if (touchCancelled()) return;  // every target here is a tap
 
     if (promo_->getBoundingBox().containsPoint(p)) {
         audio().stopAllEffects();

@@ -40,6 +40,9 @@ constexpr FanStep kFan[4] = {
     {Setting_panel::kSound, 0.15, 48},
     {Setting_panel::kLevel, 0.2, 24},
 };
+// The hops carry this tag, so the fan's movement is told from a button's pulse.
+constexpr int kFanHop = 7001;
+constexpr int kLevelPulse = 7002;
 
 } // namespace
 
@@ -127,9 +130,8 @@ void Setting_panel::setTouchOff() {
 }
 
 void Setting_panel::menuItemFunction(Ref* sender) {
-    // While the fan moves (or a switch pulses) taps are dropped; the level
-    // item moves longest, so it guards the fan's last moment too.
-    if (sound_->getNumberOfRunningActions() > 0 || level_->getNumberOfRunningActions() > 0) return;
+    // While the sound item moves (the fan, or its own pulse) taps are dropped.
+    if (sound_->getNumberOfRunningActions() > 0) return;
     audio().playEffect("Tap.mp3");
     float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
     float avg = (sx + sy) / 2;
@@ -137,7 +139,9 @@ void Setting_panel::menuItemFunction(Ref* sender) {
 
     switch (static_cast<Node*>(sender)->getTag()) {
     case kSettings:
-        if (share_->getNumberOfRunningActions() > 0) break;
+        // The gear moves the fan again only once its last item has landed
+        // (the level item, 0.05 s after the sound item).
+        if (share_->getNumberOfRunningActions() > 0 || fanMoving()) break;
         settings_->runAction(pulse(1.2f * avg));
         if (fanOpen == 0) openFan();
         else closeFan();
@@ -145,9 +149,10 @@ void Setting_panel::menuItemFunction(Ref* sender) {
     case kLevel:
         audio().stopAllEffects();
         audio().playEffect("Tap.mp3");
-        level_->stopAllActions();
+        // Its last hop, if it is still on its way, runs on: only a pulse restarts.
+        level_->stopAllActionsByTag(kLevelPulse);
         level_->setScale(avg);
-        level_->runAction(pulse(0.8f * avg));
+        level_->runAction(pulse(0.8f * avg))->setTag(kLevelPulse);
         HostBridge::OpenKeyBackDialog();
         break;
     case kSound:
@@ -198,7 +203,8 @@ void Setting_panel::openFan() {
         Vec2 hop(f.step * sx, 0);
         item->runAction(Sequence::create(DelayTime::create(f.delay), Show::create(),
                                          JumpBy::create(0.2, hop, 25 * sy, 1), JumpBy::create(0.2, hop, -25 * sy, 1),
-                                         JumpBy::create(0.2, hop, 25 * sy, 1), JumpBy::create(0.2, hop, -25 * sy, 1)));
+                                         JumpBy::create(0.2, hop, 25 * sy, 1), JumpBy::create(0.2, hop, -25 * sy, 1)))
+            ->setTag(kFanHop);
     }
     level_->setEnabled(true);
     sound_->setEnabled(true);
@@ -224,9 +230,16 @@ void Setting_panel::closeFan() {
         Vec2 hop(-f.step * sx, 0);
         item->runAction(Sequence::create(DelayTime::create(f.delay), JumpBy::create(0.2, hop, 25 * sy, 1),
                                          JumpBy::create(0.2, hop, -25 * sy, 1), JumpBy::create(0.2, hop, 25 * sy, 1),
-                                         JumpBy::create(0.2, hop, -25 * sy, 1), Hide::create()));
+                                         JumpBy::create(0.2, hop, -25 * sy, 1), Hide::create()))
+            ->setTag(kFanHop);
     }
     fanOpen = 0;
+}
+
+bool Setting_panel::fanMoving() const {
+    for (const FanStep& f : kFan)
+        if (menu_->getChildByTag(f.tag)->getActionByTag(kFanHop)) return true;
+    return false;
 }
 
 void Setting_panel::takeScreenshot() {
@@ -258,6 +271,7 @@ void Setting_panel::OpenSettingPanel() {
     Size win = Director::getInstance()->getWinSize();
     if (Node* game = getParent()) {
         ParticleSystem* burst = ParticleSystem::create("View_Complete.plist");
+        burst->setAutoRemoveOnFinish(true);
         burst->setPosition(win.width / 2, win.height / 2);
         game->addChild(burst, 30);
     }

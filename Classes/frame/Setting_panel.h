@@ -39,6 +39,8 @@ public:
 private:
     void openFan();
     void closeFan();
+    // Some item of the fan is still hopping out or back.
+    bool fanMoving() const;
     void takeScreenshot();
     void setPictures(platform::MenuItemSprite* item, const char* file);
 

@@ -392,14 +392,16 @@ void Care_View::dropBall() {
 
 void Care_View::releaseFeather() {
     Sprite* feather = copies_[kFeather - 1];
+    // A rub over a busy dinosaur starts the looping sound without a tickle:
+    // whichever way the release goes, the loop ends here.
+    if (tickleSoundId_ != 0) audio().stopEffect(tickleSoundId_);
+    tickleSoundId_ = 0;
     if (feather->getOpacity() == kUsable) {
         // No tickle in this drag: the feather jumps to the body and tickles by itself.
         feather->runAction(Sequence::create(
             Place::create(Vec2(dino_->getPositionX() + 65, dino_->getPositionY() + 85)),
             CallFunc::create([this] { SetEat(kFeather); })));
     } else {
-        audio().stopEffect(tickleSoundId_);
-        tickleSoundId_ = 0;
         thumbs_[kFeather - 1]->setOpacity(kUsed);
         thumbs_[kFeather - 1]->setVisible(true);
         feather->setPosition(-500, -800);

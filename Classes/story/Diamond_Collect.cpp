@@ -19,14 +19,15 @@
 using namespace platform;
 using platform::skeleton::SkeletonAnimation;
 
-const float Diamond_Collect::kBatchOffsets[4][4] = {
+namespace {
+
+// The x offsets of a batch's diamonds within its screen, by batch size.
+constexpr float kBatchOffsets[4][4] = {
     {512, 0, 0, 0},
     {300, 750, 0, 0},
     {230, 525, 820, 0},
     {190, 420, 650, 880},
 };
-
-namespace {
 
 SimpleAudio& audio() { return SimpleAudio::instance(); }
 
@@ -196,7 +197,8 @@ void Diamond_Collect::onTouchEnded(Touch* touch, Event*) {
     Vec2 p = convertTouchToNodeSpace(touch);
     log("Vec2(%0.2f,%0.2f)", boxes_[0]->getPositionX(), boxes_[0]->getPositionY());
     if (selected_ == 0) {
-        if (nextButton_->getBoundingBox().containsPoint(p)) {
+        // Next is a tap: a cancelled touch does not leave.
+        if (!touchCancelled() && nextButton_->getBoundingBox().containsPoint(p)) {
             audio().stopAllEffects();
             audio().playEffect("Tap.mp3");
             GoBack();
@@ -333,6 +335,7 @@ void Diamond_Collect::finish() {
     midTiles_[0]->runAction(Repeat::create(SoundAction::create("Dimond_Done.mp3", 2), 3));
     Size win = Director::getInstance()->getWinSize();
     ParticleSystem* burst = ParticleSystem::create("View_Complete.plist");
+    burst->setAutoRemoveOnFinish(true);
     burst->setPosition(win.width / 2, win.height / 2);
     addChild(burst);
     engine_->clearTracks();

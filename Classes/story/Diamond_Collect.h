@@ -53,9 +53,6 @@ public:
     bool isMoving() const { return isMoving_ != 0; }
     unsigned walkSoundId() const { return walkSoundId_; }
 
-    // The x offsets of a batch's diamonds within its screen, by batch size.
-    static const float kBatchOffsets[4][4];
-
 private:
     void placeDiamond(int colour);
     void dropWrong(int colour);

@@ -295,10 +295,10 @@ bool Egg_Crack_View::onTouchBegan(Touch* touch, Event*) {
 
 void Egg_Crack_View::onTouchMoved(Touch* touch, Event*) { touchPoint_ = convertTouchToNodeSpace(touch); }
 
-// Also the end of a touch the platform cancels: a cancelled touch over the egg
-// counts as the tap, one anywhere else changes nothing.
+// A touch the platform cancels is no tap: the egg stays as it is.
 void Egg_Crack_View::onTouchEnded(Touch* touch, Event*) {
     touchPoint_ = convertTouchToNodeSpace(touch);
+    if (touchCancelled()) return;
     if (!eggSprite_ || background_->getOpacity() != kTappable) return;
     if (!eggSprite_->getBoundingBox().containsPoint(touchPoint_) || !eggSprite_->isVisible()) return;
     if (background_->getNumberOfRunningActions() > 0) return;
@@ -416,6 +416,7 @@ void Egg_Crack_View::SetBlast() {
                                             SoundAction::create("Dino.mp3", 1.1)));
 
     ParticleSystem* blast = ParticleSystem::create("Egg_Blast.plist");
+    blast->setAutoRemoveOnFinish(true);
     blast->setPosition(eggSprite_->getPositionX(), eggSprite_->getPositionY() + 250);
     root_->addChild(blast, 30);
 

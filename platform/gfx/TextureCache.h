@@ -3,8 +3,11 @@
 // texture per name for the life of the process (or until removed).
 //
 // A missing or unreadable picture is logged once per name and stands in as a
-// placeholder: a 64 x 64 checker in a colour derived from the name, so that a
-// missing piece is visible on screen and tells one name from another.
+// placeholder: a 64 x 64 checker in a colour derived from the name, with the
+// name written across its middle in the built-in font (dark capitals on a
+// pale band, wrapped inside the box, at most six lines of ten), so that a
+// screenshot shows which picture stands where. The placeholder is made once
+// per name, when the name is first asked for, and cached like any texture.
 #include <map>
 #include <string>
 

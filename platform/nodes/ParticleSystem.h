@@ -13,11 +13,14 @@
 //   GROUPED   they move with the emitter.
 //
 // A finite system that has stopped emitting and whose last particle has died
-// removes itself from its parent (setAutoRemoveOnFinish(false) keeps it).
+// stays where it is, empty, until its parent removes it (resetSystem starts it
+// again), so a scene may keep a pointer to a system it shows and hides. A
+// burst that nothing keeps asks for setAutoRemoveOnFinish(true): it then
+// removes itself from its parent once it has finished.
 //
 // A missing or malformed definition, or a texture that cannot be had, is
 // logged once per file and gives an empty emitter: it emits nothing, draws
-// nothing and never removes itself (scenes keep pointers to their hints).
+// nothing and never removes itself.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -177,7 +180,7 @@ private:
     double elapsed_ = 0;
     bool active_ = true;
     bool standIn_ = false;
-    bool autoRemoveOnFinish_ = true;
+    bool autoRemoveOnFinish_ = false;
     PositionType positionType_ = PositionType::FREE;
     Texture2D* texture_ = nullptr;
     std::string file_;

@@ -1,7 +1,11 @@
+#include <set>
+
 #include "FrameSceneSupport.h"
 #include "frame/LevelComplete.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Random.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/host/inprocess/InProcessHost.h"
 #include "platform/nodes/ParticleSystem.h"
 
@@ -61,6 +65,65 @@ TEST_F(Celebration, APoppedBalloonIsNeverPoppedTwice) {
     int popped = 0;
     for (Node* b : balloons()) popped += b->getOpacity() == 240;
     EXPECT_EQ(popped, game.audio().effectsPlayed("Ballon.mp3"));
+}
+
+TEST_F(Celebration, ExactlyTenBalloonsWithTags101To110WhateverIsPopped) {
+    std::set<int> tags;
+    auto note = [&] {
+        for (Node* n : scene->getChildren())
+            if (n->getTag() >= 100) tags.insert(n->getTag());
+    };
+    for (int i = 0; i < 900 && scene->lock()->getOpacity() == 255; ++i) {
+        game.step();
+        note();
+        if (i % 20 != 0) continue;
+        // Now and then the child pops the newest balloon in view.
+        for (int tag = 110; tag >= 101; --tag) {
+            Node* b = scene->getChildByTag(tag);
+            if (!b || b->getOpacity() == 240 || centreOf(b).y < 20 || centreOf(b).y > 748) continue;
+            game.tap(centreOf(b));
+            note();
+            break;
+        }
+    }
+    EXPECT_GE(game.audio().effectsPlayed("Ballon.mp3"), 3);
+    game.advance(3.0);
+    note();
+    std::set<int> ten;
+    for (int tag = 101; tag <= 110; ++tag) ten.insert(tag);
+    EXPECT_EQ(tags, ten);
+    EXPECT_EQ(scene->balloonCount(), 111u);
+}
+
+TEST_F(Celebration, ASecondTapPopsTheNextOlderBalloonUnderTheFinger) {
+    // Every draw the same: every balloon takes the same road up, 0.65 s after the last.
+    TextureCache::instance().removeTextureForKey("No_9.png");
+    Image::declareSolid("No_9.png", 60, 400, 200, 40, 40, 255);  // tall, so they overlap
+    Random::setSource([] { return 0x80000000u; });
+    auto* s = show<LevelComplete>(LevelComplete::createScene());
+    game.advance(1.45);  // three balloons up: 101 highest, 103 lowest
+    Random::setSource({});
+    Node* b[3] = {s->getChildByTag(101), s->getChildByTag(102), s->getChildByTag(103)};
+    for (Node* n : b) ASSERT_NE(n, nullptr);
+    ASSERT_EQ(s->getChildByTag(104), nullptr);
+    Rect all = b[0]->getBoundingBox();
+    for (Node* n : b) {
+        Rect r = n->getBoundingBox();
+        float x0 = std::max(all.getMinX(), r.getMinX()), y0 = std::max(all.getMinY(), r.getMinY());
+        float x1 = std::min(all.getMaxX(), r.getMaxX()), y1 = std::min(all.getMaxY(), r.getMaxY());
+        ASSERT_LT(x0 + 20, x1);
+        ASSERT_LT(y0 + 60, y1);  // room for the rise during the taps
+        all = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    const Vec2 finger(all.getMidX(), all.getMidY());
+    for (int k = 2; k >= 0; --k) {
+        game.tap(finger);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(b[j]->getOpacity() == 240, j >= k) << "tap " << 3 - k << ", balloon " << 101 + j;
+    }
+    game.tap(finger);  // all three popped: nothing more
+    EXPECT_EQ(game.audio().effectsPlayed("Ballon.mp3"), 3);
+    TextureCache::instance().removeTextureForKey("No_9.png");
+    Image::forgetDeclared();
 }
 
 TEST_F(Celebration, TheBlastTakesTheBalloonsColour) {
@@ -123,6 +186,23 @@ TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
         // Unbuilt games fall back to the list, as does an unknown level.
         EXPECT_EQ(game.sceneName(), c.scene);
     }
+}
+
+TEST_F(Celebration, AButtonHeldWhenTheAppGoesAwayDoesNothing) {
+    Selectrd_Level = 3;
+    ImageNo = 3;
+    game.advance(9.0);  // balloons done, the pop-up up
+    for (Sprite* held : {scene->reloadButton(), scene->doneButton()}) {
+        holdThroughBackground(centreOf(held));
+        game.advance(1.5);
+        EXPECT_EQ(game.sceneName(), "LevelComplete");
+        EXPECT_EQ(game.audio().effectsPlayed("Tap.mp3"), 0);
+        EXPECT_EQ(game.host().count("showFullAd"), 0);
+        EXPECT_EQ(Selectrd_Level, 3);
+    }
+    game.tap(centreOf(scene->reloadButton()));  // a real tap still replays the egg
+    game.advance(1.5);
+    EXPECT_EQ(game.sceneName(), "Egg_Crack_View");
 }
 
 TEST_F(Celebration, BackKeyOnlyTaps) {

@@ -21,6 +21,12 @@ protected:
         game.tap(552, 328);
         game.advance(4.0);
     }
+    // The finger held at p while the app goes to the background and comes back.
+    void holdThroughBackground(const platform::Vec2& p) {
+        game.touchDown(p);
+        game.toBackground();
+        game.toForeground();
+    }
     // Runs a scene holding a new T as the running scene (a game that embeds
     // the overlay, or the celebration).
     template <typename T>

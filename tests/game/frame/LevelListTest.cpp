@@ -15,16 +15,17 @@ namespace {
 class LevelList : public frametest::LaunchedGame {
 protected:
     Level_Screen2* list() { return game.find<Level_Screen2>(); }
-    // Taps the picture of `tag` after scrolling the list so that it is on screen.
-    void tapPicture(int tag) {
+    // Scrolls the list so that the picture of `tag` is on screen; where it is.
+    Vec2 showPicture(int tag) {
         const Level_Screen2::Entry* e = Level_Screen2::entryFor(tag);
         ui::ScrollView* s = list()->scrollView();
         float maxOffset = 3000 - 1024;
         float offset = std::clamp(e->x - 512, 0.0f, maxOffset);
         s->scrollToPercentHorizontal(100 * offset / maxOffset, 0.01, false);
         game.step(3);
-        game.tap(e->x - offset, e->y + 80);
+        return Vec2(e->x - offset, e->y + 80);
     }
+    void tapPicture(int tag) { game.tap(showPicture(tag)); }
 };
 
 TEST_F(LevelList, EveryPictureSetsItsLevelAsksForAnAdAndStartsItsGame) {
@@ -97,6 +98,19 @@ TEST_F(LevelList, TwoQuickPressesStartOnlyTheFirstAndBackWaitsForTheLock) {
     // The egg's game, and never the title as well.
     EXPECT_EQ(game.sceneHistory().back(), "Egg_Crack_View");
     EXPECT_EQ(std::count(game.sceneHistory().begin(), game.sceneHistory().end(), "MainScreen"), 1);
+}
+
+TEST_F(LevelList, APictureHeldWhenTheAppGoesAwayStartsNothing) {
+    openList();
+    game.host().clear();
+    holdThroughBackground(showPicture(303));
+    game.advance(1.5);
+    EXPECT_EQ(game.sceneName(), "Level_Screen2");
+    EXPECT_EQ(game.host().count("showFullAd"), 0);
+    EXPECT_EQ(game.audio().effectsPlayed("Memmory_Right.mp3"), 0);
+    tapPicture(303);  // a real tap still starts the egg
+    game.advance(1.5);
+    EXPECT_EQ(game.sceneHistory().back(), "Egg_Crack_View");
 }
 
 TEST_F(LevelList, HomeButtonReturnsToTheTitle) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "FrameSceneSupport.h"
 #include "frame/GameLayer.h"
 #include "frame/Setting_panel.h"
@@ -76,6 +78,39 @@ TEST_F(Overlay, ATapInTheFansLastMomentLeavesEveryItemInPlace) {
     game.advance(1.5);
     EXPECT_TRUE(panel->isFanOpen());
     EXPECT_NEAR(at(panel->levelItem()).x, gear.x + 96, 0.01);
+}
+
+TEST_F(Overlay, TheLevelButtonAnswersInTheFansLastMomentAndItsHopStillLands) {
+    Vec2 gear = at(panel->settingsItem());
+    game.tap(gear);
+    game.advance(0.93);  // the sound item has landed, the level item is in its last hop
+    Vec2 level = at(panel->levelItem());
+    ASSERT_GT(std::fabs(level.x - (gear.x + 96)), 1.0f);
+    game.tap(level);
+    EXPECT_EQ(game.host().count("OpenKeyBackDialog"), 1);
+    game.advance(1.0);
+    EXPECT_NEAR(at(panel->levelItem()).x, gear.x + 96, 0.01);
+    EXPECT_NEAR(at(panel->levelItem()).y, gear.y, 0.01);
+    EXPECT_FLOAT_EQ(panel->levelItem()->getScale(), 1);
+}
+
+TEST_F(Overlay, TheLevelButtonsPulseHoldsUpNoOtherButton) {
+    Vec2 gear = at(panel->settingsItem());
+    game.tap(gear);
+    game.advance(1.1);
+    game.tap(at(panel->levelItem()));
+    game.tap(at(panel->soundItem()));  // within the level item's 0.4 s pulse
+    EXPECT_EQ(isSoundOnOff, 1);
+    game.advance(0.5);
+    game.tap(at(panel->levelItem()));
+    game.tap(gear);  // the fan closes at once, the level item with it
+    EXPECT_FALSE(panel->isFanOpen());
+    game.advance(1.1);
+    EXPECT_EQ(game.host().count("OpenKeyBackDialog"), 2);
+    EXPECT_FALSE(panel->levelItem()->isVisible());
+    EXPECT_NEAR(at(panel->levelItem()).x, gear.x, 0.01);
+    EXPECT_NEAR(at(panel->levelItem()).y, gear.y, 0.01);
+    EXPECT_FLOAT_EQ(panel->levelItem()->getScale(), 1);
 }
 
 TEST_F(Overlay, SwitchesAndTheLevelButton) {

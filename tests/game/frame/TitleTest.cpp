@@ -120,6 +120,29 @@ TEST_F(Title, TheTitleAnswersTapsOnlyWhenIdle) {
     EXPECT_EQ(game.audio().effectsPlayed("dinoTitle.mp3"), 2);
 }
 
+TEST_F(Title, AHeldButtonWhenTheAppGoesAwayDoesNothing) {
+    game.advance(1.2);  // the title answers taps by now
+    const int titleSounds = game.audio().effectsPlayed("dinoTitle.mp3");
+    const int listNo = LevelScreenNo;
+    for (Vec2 held : {Vec2(552, 328), Vec2(444.5f, 201), Vec2(662, 201), Vec2(500, 500)}) {
+        SCOPED_TRACE(held.x);
+        game.touchDown(held);
+        game.toBackground();
+        game.toForeground();
+        game.advance(1.0);
+        EXPECT_EQ(game.sceneName(), "MainScreen");
+        EXPECT_EQ(title()->inputLock()->getOpacity(), 255);
+        EXPECT_EQ(LevelScreenNo, listNo);
+        EXPECT_EQ(isSoundOnOff, 0);
+        EXPECT_EQ(isMusicOnOff, 0);
+        EXPECT_EQ(game.audio().effectsPlayed("Tap.mp3"), 0);
+        EXPECT_EQ(game.audio().effectsPlayed("dinoTitle.mp3"), titleSounds);
+    }
+    game.tap(552, 328);  // a real tap on Play still opens the list
+    game.advance(1.0);
+    EXPECT_EQ(game.sceneName(), "Level_Screen2");
+}
+
 TEST_F(Title, BackKeyAsksForTheExitDialog) {
     game.back();
     EXPECT_EQ(game.host().count("showExitDialog"), 1);

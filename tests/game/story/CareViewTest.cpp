@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "fixtures/care_support.h"
 #include "frame/Setting_panel.h"
@@ -9,6 +11,9 @@
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Director.h"
 #include "platform/core/Scene.h"
+#include "platform/files/FileUtils.h"
+#include "platform/gfx/Image.h"
+#include "platform/nodes/ParticleSystem.h"
 #include "platform/harness/Harness.h"
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -92,6 +97,40 @@ TEST_F(CareScene, TheHatchlingWalksInAndThePanelSlidesUp) {
     EXPECT_FALSE(care->isFacingRight());
     EXPECT_EQ(game.audio().effectsPlayed("Dino_Walk2.mp3"), 2);
     EXPECT_EQ(game.audio().effectsPlayed("caring.mp3"), 1);
+}
+
+TEST_F(CareScene, EveryThirdIdleIsIdleEB) {
+    game.runScene(Care_View::createScene());
+    game.step();
+    care = game.find<Care_View>();
+    SkeletonAnimation* dino = care->dinosaur();
+    for (int f = 0; f < 400 && dino->getNumberOfRunningActions() > 0; ++f) game.step();
+    ASSERT_EQ(dino->getNumberOfRunningActions(), 0u);  // the walk-in is over
+    std::vector<std::string> queue;
+    for (auto* e = dino->getCurrent(0); e && queue.size() < 250; e = e->getNext())
+        queue.push_back(e->getAnimation()->name());
+    ASSERT_EQ(queue.size(), 200u);
+    for (size_t i = 1; i <= 200; ++i) EXPECT_EQ(queue[i - 1], i % 3 == 0 ? "Idle_EB" : "Idle") << i;
+    game.advance(2.05);  // two one-second idles
+    EXPECT_EQ(playing(dino), "Idle_EB");
+}
+
+TEST_F(CareScene, TheHintParticlesStayAfterTheyHaveFinished) {
+    const std::string plist =
+        "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>maxParticles</key><real>10</real><key>particleLifespan</key><real>0.1</real>"
+        "<key>duration</key><real>0.2</real><key>startParticleSize</key><real>4</real>"
+        "<key>textureFileName</key><string>hint_spark.png</string></dict></plist>\n";
+    FileUtils::instance().addMemoryFile("PutHint.plist", std::vector<uint8_t>(plist.begin(), plist.end()));
+    Image::declareSolid("hint_spark.png", 4, 4, 255, 255, 255, 255);
+    start();  // 5 s: the 0.2 s hint has long finished
+    ParticleSystem* hint = care->hintParticles();
+    auto systems = game.findAll<ParticleSystem>();
+    ASSERT_NE(std::find(systems.begin(), systems.end(), hint), systems.end());
+    ASSERT_FALSE(hint->isStandIn());
+    drop(Care_View::kMeat, {300, 500});  // the drop hides the hint
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_EQ(hint->getParent(), care);
 }
 
 // --- the walk to dropped food --------------------------------------------------
@@ -255,6 +294,25 @@ TEST_F(Rubbing, RubbingTheBodyTicklesUntilTheFeatherIsLetGo) {
     EXPECT_TRUE(loops(care->dinosaur()));
     EXPECT_EQ(care->dragCopy(Care_View::kFeather)->getPosition(), Vec2(-500, -800));
     EXPECT_EQ(care->dragCopy(Care_View::kFeather)->getOpacity(), 255);
+}
+
+TEST_F(Rubbing, ARubWhileTheDinosaurStillWalksInEndsItsLoopAtTheRelease) {
+    game.runScene(Care_View::createScene());
+    game.step();
+    care = game.find<Care_View>();
+    game.advance(4.65);  // the panel is up; the walk-in ends at 5 s
+    ASSERT_GT(care->dinosaur()->getNumberOfRunningActions(), 0u);
+    game.touchDown(thumb(Care_View::kFeather));
+    game.touchMove({700, 350});  // straight onto the body: the sound, but no tickle
+    const unsigned sound = tickleSound();
+    ASSERT_NE(sound, 0u);
+    EXPECT_EQ(care->dragCopy(Care_View::kFeather)->getOpacity(), 255);
+    game.touchUp({700, 350});  // the automatic tickle follows
+    EXPECT_FALSE(game.audio().isEffectLive(sound));
+    game.advance(5.0);
+    EXPECT_TRUE(care->stepDone(Care_View::kFeather));
+    EXPECT_EQ(game.audio().liveEffectCount(), 0);
+    EXPECT_EQ(game.audio().effectsPlayed("Care_Happy.mp3"), 3);  // the loop, then the tickle's two
 }
 
 TEST_F(Rubbing, MovingOffTheBodyStopsTheTickleAtOnce) {

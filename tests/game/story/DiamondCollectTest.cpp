@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -23,6 +25,20 @@ using platform::skeleton::SkeletonAnimation;
 using fixtures::care::centre;
 
 namespace {
+
+// The x of each diamond within its batch's screen, by batch size; all lie at y 80.
+const float kOffsets[4][4] = {
+    {512},
+    {300, 750},
+    {230, 525, 820},
+    {190, 420, 650, 880},
+};
+// The drop target of each colour (1 red, 2 purple, 3 blue): its tag and place.
+struct Box {
+    int tag;
+    Vec2 at;
+};
+const Box kBoxes[4] = {{}, {101, {501.5f, 208.5f}}, {102, {318, 208.5f}}, {103, {137, 208.5f}}};
 
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
@@ -67,7 +83,7 @@ protected:
         ASSERT_NE(train, nullptr);
     }
     void dragTo(int i, Vec2 to) { game.drag(train->diamond(i)->getPosition(), to, 0.1); }
-    void place(int i) { dragTo(i, train->cartBox(train->diamond(i)->getTag())->getPosition()); }
+    void place(int i) { dragTo(i, kBoxes[train->diamond(i)->getTag()].at); }
     // Steps until the train stands again; the frames it took.
     int walk() {
         int frames = 0;
@@ -76,9 +92,14 @@ protected:
     }
     void expectBatchInPlace(int first, int size) {
         for (int j = 0; j < size; ++j) {
-            EXPECT_EQ(train->diamond(first + j)->getPosition(), Vec2(Diamond_Collect::kBatchOffsets[size - 1][j], 80))
+            EXPECT_EQ(train->diamond(first + j)->getPosition(), Vec2(kOffsets[size - 1][j], 80))
                 << "diamond " << first + j;
         }
+    }
+    // Steps until `done` holds, at most `frames` frames; whether it came.
+    bool stepUntil(const std::function<bool()>& done, int frames) {
+        for (int f = 0; f < frames && !done(); ++f) game.step();
+        return done();
     }
 
     Harness game;
@@ -120,7 +141,7 @@ TEST_P(TrainBatches, TwelveDiamondsLieInBatchesOneScreenApart) {
         ASSERT_LE(sizes[k], 4);
         for (int j = 0; j < sizes[k]; ++j, ++next) {
             Sprite* d = train->diamond(next);
-            EXPECT_EQ(d->getPosition(), Vec2(1024.0f * k + Diamond_Collect::kBatchOffsets[sizes[k] - 1][j], 80));
+            EXPECT_EQ(d->getPosition(), Vec2(1024.0f * k + kOffsets[sizes[k] - 1][j], 80));
             ASSERT_GE(d->getTag(), 1);
             ASSERT_LE(d->getTag(), 3);
             ++perColour[d->getTag()];
@@ -129,10 +150,18 @@ TEST_P(TrainBatches, TwelveDiamondsLieInBatchesOneScreenApart) {
     EXPECT_EQ(perColour[1], 4);
     EXPECT_EQ(perColour[2], 4);
     EXPECT_EQ(perColour[3], 4);
+    // The boxes stand where the carts are, one a colour.
+    std::vector<Sprite*> boxes;
+    for (Node* n : train->getChildren())
+        if (n->getTag() >= 101 && n->getTag() <= 103) boxes.push_back(static_cast<Sprite*>(n));
+    ASSERT_EQ(boxes.size(), 3u);
+    for (Sprite* b : boxes) {
+        EXPECT_EQ(b->getPosition(), kBoxes[b->getTag() - 100].at) << b->getTag();
+        EXPECT_EQ(b->getLocalZOrder(), -1);
+    }
     // The hint hand shows the first diamond's way to its own cart, over and over.
-    Sprite* box = train->cartBox(train->diamond(0)->getTag());
-    EXPECT_EQ(box->getTag() - 100, train->diamond(0)->getTag());
-    const Vec2 from(train->diamond(0)->getPositionX() + 30, 30), to = box->getPosition() + Vec2(30, -50);
+    const Box& box = kBoxes[train->diamond(0)->getTag()];
+    const Vec2 from(train->diamond(0)->getPositionX() + 30, 30), to = box.at + Vec2(30, -50);
     // It comes from the diamond, reaches the cart, and starts again.
     int legs = 0;
     for (int f = 0; f < 150 && legs < 3; ++f) {
@@ -153,7 +182,7 @@ TEST_F(Train, AWrongDropSendsTheDiamondBackAndChangesNothing) {
     start({3, 3, 3});
     const int colour = train->diamond(0)->getTag();
     const Vec2 home = train->diamond(0)->getPosition();
-    const Vec2 wrong[] = {train->cartBox(colour % 3 + 1)->getPosition(), Vec2(800, 500)};
+    const Vec2 wrong[] = {kBoxes[colour % 3 + 1].at, Vec2(800, 500)};
     for (const Vec2& to : wrong) {
         SCOPED_TRACE(to.x);
         dragTo(0, to);
@@ -174,6 +203,63 @@ TEST_F(Train, AWrongDropSendsTheDiamondBackAndChangesNothing) {
     EXPECT_EQ(train->cart(colour)->getTag(), 1);
     EXPECT_EQ(playing(train->cart(colour)), "Fill_1");
     EXPECT_EQ(game.audio().effectsPlayed("Diamond_Put.mp3"), 1);
+}
+
+TEST_F(Train, ACancelledDragEndsWhereTheFingerWasAndNextIsNoTap) {
+    start({3, 3, 3});  // sizes 4, 4, 4
+    auto cancel = [&] {
+        game.toBackground();
+        game.toForeground();
+    };
+    // Off every cart: the diamond goes back to its place.
+    const Vec2 home = train->diamond(0)->getPosition();
+    game.touchDown(home);
+    game.touchMove({800, 500});
+    cancel();
+    EXPECT_EQ(game.audio().effectsPlayed("Diamond_Wrong.mp3"), 1);
+    EXPECT_LT(train->dragCopy()->getPositionX(), 0);
+    game.advance(0.25);
+    EXPECT_TRUE(train->diamond(0)->isVisible());
+    EXPECT_EQ(train->diamond(0)->getPosition(), home);
+    EXPECT_EQ(train->placedTotal(), 0);
+    // Over its own cart: it is put in.
+    const int colour = train->diamond(1)->getTag();
+    game.touchDown(train->diamond(1)->getPosition());
+    game.touchMove(kBoxes[colour].at);
+    cancel();
+    EXPECT_EQ(train->placedTotal(), 1);
+    EXPECT_EQ(train->cart(colour)->getTag(), 1);
+    EXPECT_FALSE(train->diamond(1)->isVisible());
+    // Nothing in the hand, the finger on Next: the train stays.
+    const int taps = game.audio().effectsPlayed("Tap.mp3");
+    game.touchDown(centre(train->nextButton()));
+    cancel();
+    game.step(2);
+    EXPECT_EQ(game.sceneName(), "Diamond_Collect");
+    EXPECT_EQ(game.audio().effectsPlayed("Tap.mp3"), taps);
+    // A picked diamond is picked once: a new touch picks the next.
+    place(2);
+    EXPECT_EQ(train->placedTotal(), 2);
+}
+
+TEST_F(Train, APutIsPraisedOnAnEvenDrawWithOneOfTenVoices) {
+    // Per put: a draw, even for a voice, then the voice's draw (% 10 + 1).
+    std::vector<uint32_t> draws = fixtures::care::trainDraws({3, 3, 3});
+    for (uint32_t d : {0u, 10u, 2u, 19u, 1u}) draws.push_back(d);
+    Random::setSource(fixtures::care::scripted(draws));
+    start();
+    auto voices = [&] {
+        int n = 0;
+        for (int k = 1; k <= 10; ++k) n += game.audio().effectsPlayed("Snd" + std::to_string(k) + ".mp3");
+        return n;
+    };
+    place(0);
+    EXPECT_EQ(game.audio().effectsPlayed("Snd1.mp3"), 1);
+    place(1);
+    EXPECT_EQ(game.audio().effectsPlayed("Snd10.mp3"), 1);
+    place(2);  // an odd draw: no voice
+    EXPECT_EQ(voices(), 2);
+    EXPECT_EQ(train->placedTotal(), 3);
 }
 
 TEST_F(Train, AFullBatchWalksTheTrainOneScreenTo512FramesOfScrolling) {
@@ -208,13 +294,13 @@ TEST_F(Train, ABatchFinishedOnTheWaySendsTheTrainOnToTheNext) {
     start({0, 3, 3, 3});  // sizes 1, 4, 4, 3
     place(0);
     // Batch 1 slides into view while the train walks.
-    while (train->diamond(4)->getPositionX() > 960) game.step();
+    ASSERT_TRUE(stepUntil([&] { return train->diamond(4)->getPositionX() <= 960; }, 600));
     for (int i = 1; i <= 4; ++i) place(i);
     EXPECT_EQ(train->currentBatch(), 2);
     EXPECT_EQ(train->placedTotal(), 5);
     EXPECT_TRUE(train->isMoving());
     EXPECT_LT(train->screensScrolled(), 1);
-    walk();
+    ASSERT_LT(walk(), 2000);
     EXPECT_EQ(train->screensScrolled(), 2);
     expectBatchInPlace(5, 4);
     EXPECT_EQ(game.audio().effectsPlayed("Dino_Walk_Train.mp3"), 1);  // one walk sound all the way

@@ -307,24 +307,22 @@ TEST_F(EggHub, AfterTheSixthTapEveryTouchIsRefusedButTheBackKeyLeaves) {
     EXPECT_EQ(ToolSet, 1);
 }
 
-TEST_F(EggHub, ACancelledTouchEndsLikeARelease) {
+TEST_F(EggHub, ACancelledTouchOnTheEggIsNoTap) {
     Egg_Crack_View* v = open(1);
+    game.advance(3.0);
+    const bool handShown = v->hand()->isVisible();
     game.touchDown(eggCentre(v));
-    game.toBackground();  // the touch is cancelled: it counts as the tap
+    game.toBackground();  // the app goes away with the finger on the egg
     game.toForeground();
+    game.advance(0.5);
+    EXPECT_EQ(effects("Open.mp3"), 0);
+    EXPECT_EQ(v->eggSprite()->getTag(), 1);
+    EXPECT_EQ(v->hand()->isVisible(), handShown);
+
+    game.tap(eggCentre(v));  // the next real tap is the first crack
     game.advance(0.5);
     EXPECT_EQ(effects("Open.mp3"), 1);
     EXPECT_EQ(v->eggSprite()->getTag(), 2);
-    EXPECT_FALSE(v->hand()->isVisible());
-    game.advance(3.0);
-    EXPECT_TRUE(v->hand()->isVisible());  // not left hidden
-
-    game.touchDown(Vec2(100, 600));  // away from the egg: nothing happens
-    game.toBackground();
-    game.toForeground();
-    game.advance(0.5);
-    EXPECT_EQ(effects("Open.mp3"), 1);
-    EXPECT_TRUE(v->hand()->isVisible());
 }
 
 // --- a wrong egg -----------------------------------------------------------------

@@ -175,9 +175,10 @@ TEST_F(ParticleSystemTest, EmitsAtMaxParticlesOverLifespan) {
     EXPECT_TRUE(ps->isActive());
 }
 
-TEST_F(ParticleSystemTest, FiniteSystemRemovesItselfAfterDurationPlusLongestLife) {
+TEST_F(ParticleSystemTest, ABurstAskingForRemovalRemovesItselfAfterDurationPlusLongestLife) {
     // Emits for 0.5 s; lives last 1 s +- 0.25 s, so the last spark is gone 1.75 s in.
     ParticleSystem* ps = add({{"particleLifespanVariance", "0.25"}});
+    ps->setAutoRemoveOnFinish(true);
     RefPtr<ParticleSystem> keep(ps);
     game.step(1);
     game.advance(0.5);
@@ -196,19 +197,25 @@ TEST_F(ParticleSystemTest, EndlessSystemNeverRemovesItself) {
     game.advance(30);
     EXPECT_EQ(ps->getParent(), scene);
     EXPECT_TRUE(ps->isActive());
-    // Stopping lets it finish like a finite one.
+    // Stopping lets a burst that asks for removal finish like a finite one.
+    ps->setAutoRemoveOnFinish(true);
     ps->stopSystem();
     RefPtr<ParticleSystem> keep(ps);
     game.advance(0.5);
     EXPECT_EQ(ps->getParent(), nullptr);
 }
 
-TEST_F(ParticleSystemTest, KeptSystemStaysAfterFinishing) {
+TEST_F(ParticleSystemTest, AFinishedSystemStaysEmptyUntilItsParentRemovesIt) {
+    // Scenes keep pointers to the systems they show and hide again.
     ParticleSystem* ps = add({{"duration", "0.1"}, {"particleLifespan", "0.1"}});
-    ps->setAutoRemoveOnFinish(false);
+    ASSERT_FALSE(ps->isAutoRemoveOnFinish());
     game.advance(1);
+    EXPECT_FALSE(ps->isActive());
     EXPECT_EQ(ps->getParent(), scene);
     EXPECT_EQ(ps->getParticleCount(), 0);
+    ps->setVisible(false);  // what a scene does with its hint
+    game.advance(1);
+    EXPECT_EQ(ps->getParent(), scene);
     ps->resetSystem();
     game.advance(0.05);
     EXPECT_GT(ps->getParticleCount(), 0);

@@ -114,6 +114,24 @@ TEST_F(ListViewTest, ATapSelectsTheItemAndADragThatScrollsSelectsNothing) {
     }
 }
 
+TEST_F(ListViewTest, AnItemHeldWhenTheTouchIsCancelledIsNotSelected) {
+    for (bool wobble : {false, true}) {
+        SCOPED_TRACE(wobble);
+        Harness game;
+        Palette p;
+        build(p);
+        game.runScene(p.stage.scene);
+        game.step();
+        game.touchDown(Vec2(850, 250));
+        if (wobble) game.touchMove(Vec2(853, 245));
+        game.toBackground();  // the host takes the touch away
+        game.step();
+        EXPECT_EQ(p.events, (std::vector<std::pair<E, ptrdiff_t>>{{E::ON_SELECTED_ITEM_START, 1}}));
+        game.tap(Vec2(850, 150));  // the next touch is a tap of its own
+        EXPECT_EQ(p.events.back(), std::make_pair(E::ON_SELECTED_ITEM_END, ptrdiff_t{2}));
+    }
+}
+
 TEST_F(ListViewTest, ItemsAddedLaterAreStackedAndSelectable) {
     UiHarness game;
     Palette p;
