@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "arcade/Fishing_View.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
@@ -33,7 +34,7 @@ constexpr GameRoute kRoutes[] = {
     {"Rescue_View", nullptr},
     {"Character_DressUp", nullptr},
     {"Injury_View", nullptr},
-    {"Fishing_View", nullptr},
+    {"Fishing_View", &Fishing_View::createScene},
     {"BathView", nullptr},
 };
 
