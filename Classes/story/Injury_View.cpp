@@ -24,7 +24,7 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-Vec2 vec(const Point& p) { return Vec2(p.x, p.y); }
+Vec2 vec(const scenery::Point& p) { return Vec2(p.x, p.y); }
 
 constexpr Vec2 kParked{ToolTray::kParkedX, ToolTray::kParkedY};
 constexpr Vec2 kFarAway{-5000, -5000};
@@ -71,7 +71,7 @@ bool Injury_View::stepDone(int tool) const {
     return false;
 }
 
-ParticleSystem* Injury_View::addHint(const Point& at, int z, bool grouped) {
+ParticleSystem* Injury_View::addHint(const scenery::Point& at, int z, bool grouped) {
     ParticleSystem* hint = ParticleSystem::create("PutHint.plist");
     hint->setPosition(vec(at));
     hint->setVisible(false);
@@ -231,7 +231,7 @@ void Injury_View::Play_Exption(int kind) {
         // Refused: the playing reaction's idles follow it. Where something
         // cleared them (a knock, a pick) the idles are queued behind it, or
         // the dinosaur would stop in its last pose.
-        TrackEntry* playing = dino_->getCurrent(0);
+        skeleton::TrackEntry* playing = dino_->getCurrent(0);
         if (!playing || !playing->getNext())
             IdleQueue::queue(dino_, kIdles, idleRule(), IdleQueue::Start::QueueBehind);
         return;

@@ -96,7 +96,7 @@ private:
     void buildTargets();
     void buildSecondRound();
     void buildChooser();
-    platform::ParticleSystem* addHint(const doctor::Point& at, int z, bool grouped);
+    platform::ParticleSystem* addHint(const scenery::Point& at, int z, bool grouped);
 
     void pickTool(int tool);
     void releaseTool(int tool);
