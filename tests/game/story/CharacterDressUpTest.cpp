@@ -30,11 +30,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-struct Skeletons : ::testing::Environment {
-    void SetUp() override { fixtures::eggcare::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new Skeletons);
-
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
     return e && e->getAnimation() ? e->getAnimation()->name() : "";
@@ -43,9 +38,7 @@ std::string playing(SkeletonAnimation* s) {
 class DressUp : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
-        TextureCache::instance().removeAllTextures();
-        Image::forgetDeclared();
+        fixtures::eggcare::installSkeletons();
         // A button 80 high: the buttons stand 84 apart.
         Image::declareSolid("Dressup_Button.png", 100, 80, 200, 120, 60, 255);
         // Sparkles that last long enough to be followed, told apart by their pictures.
@@ -59,10 +52,6 @@ protected:
                                                 std::vector<uint8_t>(plist.begin(), plist.end()));
             Image::declareSolid(std::string(name) + ".png", 4, 4, 255, 255, 255, 255);
         }
-    }
-    void TearDown() override {
-        TextureCache::instance().removeAllTextures();
-        Image::forgetDeclared();
     }
 
     void start() {
