@@ -3,7 +3,6 @@
 // category, the dressing lock, the blazer, and the overlay reached once.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -19,7 +18,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
-#include "platform/harness/SceneState.h"
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -399,12 +397,7 @@ TEST_F(DressUp, TheSameTapsLeaveTheSameScene) {
     game.advance(0.45);
     dressWith(590, 1);
     game.advance(2.0);
-    uint64_t h = fnv1a(describeSceneState(game.scene()));
-    h = fnv1a(std::to_string(audioLogHash(game.audio())), h);
-    h = fnv1a(std::to_string(Random::next()), h);
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "0x%016" PRIx64, h);
-    EXPECT_EQ(std::string(hex), "0x2ca82001708805e3");
+    EXPECT_EQ(fixtures::eggcare::stateHash(game), "0x0cd9c700718271b7");
 }
 
 } // namespace
