@@ -372,16 +372,6 @@ TEST_F(DressUp, TheBlazerComesAndGoesWithOutfitFive) {
     }
 }
 
-TEST_F(DressUp, TheBackKeyLeavesThroughTheLoadingScreen) {
-    start();
-    game.advance(0.5);
-    game.back();
-    EXPECT_EQ(game.audio().effectsPlayed("Tap.mp3"), 1);
-    EXPECT_GE(game.audio().count(AudioEvent::Kind::EffectsStopAll), 1);
-    game.advance(0.25);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
-}
-
 // On a fixed seed the same taps leave the same scene: nodes, looks, actions,
 // the skeleton's queue, the sounds and the random source's place.
 TEST_F(DressUp, TheSameTapsLeaveTheSameScene) {

@@ -23,6 +23,7 @@
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonAnimation.h"
+#include "story/Character_DressUp.h"
 #include "story/Injury_View.h"
 
 using namespace platform;
@@ -573,14 +574,19 @@ INSTANTIATE_TEST_SUITE_P(EitherOrder, BonePuzzle,
                          ::testing::Values(BoneOrder{"TopFirst", 1, 2}, BoneOrder{"BottomFirst", 2, 1}),
                          [](const ::testing::TestParamInfo<BoneOrder>& info) { return std::string(info.param.name); });
 
-TEST_F(Doctor, TheBackKeyLeavesThroughTheLoadingScreen) {
-    start();
-    game.advance(0.5);
-    game.back();
-    EXPECT_EQ(effects("Tap.mp3"), 1);
-    EXPECT_GE(game.audio().count(AudioEvent::Kind::EffectsStopAll), 1);
-    game.advance(0.25);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
+// Both care scenes of eggs 3 and 4 leave by the back key.
+TEST_F(Doctor, BothScenesLeaveByTheBackKeyThroughTheLoadingScreen) {
+    for (Scene* (*create)() : {&Character_DressUp::createScene, &Injury_View::createScene}) {
+        game.runScene(create());
+        game.advance(0.5);
+        const int taps = effects("Tap.mp3");
+        const int stops = game.audio().count(AudioEvent::Kind::EffectsStopAll);
+        game.back();
+        EXPECT_EQ(effects("Tap.mp3"), taps + 1);
+        EXPECT_EQ(game.audio().count(AudioEvent::Kind::EffectsStopAll), stops + 1);
+        game.advance(0.25);
+        EXPECT_EQ(game.sceneName(), "Loading_Screen");
+    }
 }
 
 // On a fixed seed the same treatment leaves the same scene.
