@@ -1,7 +1,9 @@
 #include "SpriteFloodFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "SpriteFloodFillRamps.h"
@@ -22,7 +24,16 @@ namespace {
 
 using PF = Texture2D::PixelFormat;
 
-bool sameColour(const Color4B& a, const Color4B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+// Red, green and blue equal (alpha aside), compared as one word: the fill
+// asks this of every pixel it passes.
+inline bool sameColour(const Color4B& a, const Color4B& b) {
+    static_assert(sizeof(Color4B) == 4, "a colour is its four bytes r, g, b, a");
+    constexpr uint32_t kRgb = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+    uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return ((x ^ y) & kRgb) == 0;
+}
 bool allAtMost(const Color4B& c, int v) { return c.r <= v && c.g <= v && c.b <= v; }
 bool anyByte(const Color4B& c) { return c.r || c.g || c.b || c.a; }
 Vec2 at(int x, int y) { return Vec2(static_cast<float>(x), static_cast<float>(y)); }
@@ -337,13 +348,13 @@ void SpriteFloodFill::ChangeColorWithColor(const Color4B& from, const Color4B& t
 
 uint8_t SpriteFloodFill::paintAlpha(int x, int y) const { return static_cast<uint8_t>(255 - patternMap_.get(x, y).r); }
 
-bool SpriteFloodFill::matches(int x, int y) const { return sameColour(paintMap_.get(x, y), seedColor_); }
-
+// The fill's pixels are inside the maps (linearFillFromX and fillPlace start
+// inside, runs stop at the fill's extent), so its loops index them directly.
 void SpriteFloodFill::paintPixel(int x, int y, const Color4B& color) {
-    Color4B c(color.r, color.g, color.b, paintAlpha(x, y));
-    if (canvas_) canvas_->setPixelAt(at(x, y), c);
-    paintMap_.set(x, y, c);
-    visited_.set(x, y, 1);
+    Color4B c(color.r, color.g, color.b, static_cast<uint8_t>(255 - patternMap_(x, y).r));
+    if (canvas_) canvas_->setPixelAt(x, y, c);
+    paintMap_(x, y) = c;
+    visited_(x, y) = 1;
 }
 
 // The fill spans the layer's content size, never beyond the maps.
@@ -381,26 +392,24 @@ void SpriteFloodFill::prepareFill() {
 }
 
 void SpriteFloodFill::linearFillFromX(int x, int y, const Color4B& color) {
-    int left = x, right = x;
-    for (int cx = x;; --cx) {
-        paintPixel(cx, y, color);
-        if (cx - 1 < 0) {
-            left = 0;
-            break;
-        }
-        if (visited_.get(cx - 1, y) || !matches(cx - 1, y)) {
-            left = cx;
-            break;
-        }
-    }
+    if (!PixelMap<uint8_t>::contains(x, y)) return;
+    // The run reaches left and right while pixels match and are not yet
+    // painted by this fill; all of it, (x, y) included, takes the colour.
+    const Color4B seed = seedColor_;
+    Color4B* paint = &paintMap_(0, y);
+    uint8_t* seen = &visited_(0, y);
+    int left = x;
+    while (left - 1 >= 0 && !seen[left - 1] && sameColour(paint[left - 1], seed)) --left;
     int width = fillWidth();
-    for (int cx = x;; ++cx) {
-        paintPixel(cx, y, color);
-        if (cx + 1 >= width || visited_.get(cx + 1, y) || !matches(cx + 1, y)) {
-            right = cx;
-            break;
-        }
+    int right = x;
+    while (right + 1 < width && !seen[right + 1] && sameColour(paint[right + 1], seed)) ++right;
+    const Color4B* pattern = &patternMap_(0, y);
+    for (int cx = left; cx <= right; ++cx) {
+        paint[cx] = Color4B(color.r, color.g, color.b, static_cast<uint8_t>(255 - pattern[cx].r));
+        seen[cx] = 1;
     }
+    // The canvas takes the painted run as the paint has it.
+    if (canvas_) canvas_->setPixelsInRow(left, y, paint + left, right - left + 1);
     pushRange(rangeStack_, FillRange{left, right, y});
 }
 
@@ -413,9 +422,17 @@ void SpriteFloodFill::update(double) {
     while (!checkStack(rangeStack_)) {
         FillRange r = popRange(rangeStack_);
         if (r.startX > r.endX) continue;
+        // Each column of the run looks at the row before it (y - 1), then the
+        // row after it (y + 1), where they exist.
+        const bool hasPrev = r.y >= 1, hasNext = r.y < height - 1;
+        const Color4B* paintPrev = hasPrev ? &paintMap_(0, r.y - 1) : nullptr;
+        const uint8_t* seenPrev = hasPrev ? &visited_(0, r.y - 1) : nullptr;
+        const Color4B* paintNext = hasNext ? &paintMap_(0, r.y + 1) : nullptr;
+        const uint8_t* seenNext = hasNext ? &visited_(0, r.y + 1) : nullptr;
         for (int x = r.startX; x <= r.endX; ++x) {
-            if (r.y >= 1 && !visited_.get(x, r.y - 1) && matches(x, r.y - 1)) linearFillFromX(x, r.y - 1, brushColor_);
-            if (r.y < height - 1 && !visited_.get(x, r.y + 1) && matches(x, r.y + 1))
+            if (hasPrev && !seenPrev[x] && sameColour(paintPrev[x], seedColor_))
+                linearFillFromX(x, r.y - 1, brushColor_);
+            if (hasNext && !seenNext[x] && sameColour(paintNext[x], seedColor_))
                 linearFillFromX(x, r.y + 1, brushColor_);
         }
     }
@@ -426,6 +443,7 @@ void SpriteFloodFill::update(double) {
 }
 
 void SpriteFloodFill::fillPlace(int x, int y, const Color4B& color) {
+    if (!PixelMap<uint8_t>::contains(x, y)) return;
     paintPixel(x, y, color);
     pushRange(rangeStack_, FillRange{x, x, y});
     if (!sameColour(color, seedColor_)) return;
@@ -438,7 +456,7 @@ void SpriteFloodFill::fillPlace(int x, int y, const Color4B& color) {
 }
 
 void SpriteFloodFill::fillPlace1(int x, int y, const Color4B& color) {
-    if (!sameColour(color, seedColor_)) return;
+    if (!sameColour(color, seedColor_) || !PixelMap<uint8_t>::contains(x, y)) return;
     paintPixel(x, y, color);
     pushRange(rangeStack_, FillRange{x, x, y});
 }

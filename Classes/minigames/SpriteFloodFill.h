@@ -161,7 +161,6 @@ private:
     void replaceChild(T*& held, std::type_identity_t<T>* next = nullptr);
 
     uint8_t paintAlpha(int x, int y) const;
-    bool matches(int x, int y) const;
     void paintPixel(int x, int y, const platform::Color4B& color);
     int fillWidth() const;
     int fillHeight() const;

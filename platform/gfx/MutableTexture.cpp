@@ -1,23 +1,13 @@
 #include "platform/gfx/MutableTexture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/core/Assert.h"
 #include "platform/gfx/Renderer.h"
 
 namespace platform {
-
-namespace {
-
-inline uint16_t readWord(const uint8_t* p) {
-    uint16_t w;
-    std::memcpy(&w, p, 2);
-    return w;
-}
-
-inline void writeWord(uint8_t* p, uint16_t w) { std::memcpy(p, &w, 2); }
-
-} // namespace
 
 MutableTexture::~MutableTexture() { delete[] data_; }
 
@@ -40,6 +30,9 @@ bool MutableTexture::initWithData(uint8_t* data, PixelFormat format, int pixelsW
     data_ = data;
     size_ = contentSize;
     pixelFormat_ = format;
+    // Whole positions x < content width, up to the buffer's own.
+    limitX_ = static_cast<int>(std::min<double>(std::ceil(std::max(0.0f, contentSize.width)), pixelsWide));
+    limitY_ = static_cast<int>(std::min<double>(std::ceil(std::max(0.0f, contentSize.height)), pixelsHigh));
     return true;
 }
 
@@ -47,64 +40,19 @@ void MutableTexture::Reset_PixelFormat() {
     if (unsigned bpp = bytesPerPixelOf(pixelFormat_)) bytesPerPixel_ = bpp;
 }
 
-uint8_t* MutableTexture::pixelPointer(const Vec2& point) const {
-    if (!data_ || bytesPerPixelOf(pixelFormat_) == 0) return nullptr;
-    // Written so that NaN is outside too.
-    if (!(point.x >= 0 && point.y >= 0 && point.x < size_.width && point.y < size_.height)) return nullptr;
-    int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
-    if (x >= getPixelsWide() || y >= getPixelsHigh()) return nullptr;
-    return data_ + (static_cast<size_t>(y) * getPixelsWide() + x) * bytesPerPixel_;
-}
-
-Color4B MutableTexture::pixelAt(const Vec2& point) const {
-    const uint8_t* p = pixelPointer(point);
-    if (!p) return Color4B(0, 0, 0, 0);
-    switch (pixelFormat_) {
-    case PixelFormat::RGBA8888: return Color4B(p[0], p[1], p[2], p[3]);
-    case PixelFormat::RGB565: {
-        uint16_t w = readWord(p);
-        return Color4B(static_cast<uint8_t>((w >> 8) & 0xF8), static_cast<uint8_t>((w >> 3) & 0xFC),
-                       static_cast<uint8_t>((w << 3) & 0xFF), 255);
+int MutableTexture::setPixelsInRow(int x, int y, const Color4B* colors, int count) {
+    if (!colors || count <= 0 || y < 0 || y >= limitY_) return 0;
+    int from = std::max(x, 0), to = std::min(x + count, limitX_);  // [from, to)
+    if (from >= to || bytesPerPixelOf(pixelFormat_) == 0) return 0;
+    colors += from - x;
+    if (pixelFormat_ == PixelFormat::RGBA8888) {
+        static_assert(sizeof(Color4B) == 4, "a colour is its four bytes r, g, b, a");
+        std::memcpy(pixelPointer(from, y), colors, static_cast<size_t>(to - from) * 4);
+        dirty_ = true;
+    } else {
+        for (int cx = from; cx < to; ++cx) setPixelAt(cx, y, *colors++);
     }
-    case PixelFormat::A8: return Color4B(255, 255, 255, p[0]);
-    case PixelFormat::RGBA4444: {
-        uint16_t w = readWord(p);
-        return Color4B(static_cast<uint8_t>(((w >> 12) & 15) * 17), static_cast<uint8_t>(((w >> 8) & 15) * 17),
-                       static_cast<uint8_t>(((w >> 4) & 15) * 17), static_cast<uint8_t>((w & 15) * 17));
-    }
-    case PixelFormat::RGB5A1: {
-        uint16_t w = readWord(p);
-        return Color4B(static_cast<uint8_t>((w >> 8) & 0xF8), static_cast<uint8_t>((w >> 3) & 0xF8),
-                       static_cast<uint8_t>((w << 2) & 0xF8), (w & 1) ? 255 : 0);
-    }
-    default: return Color4B(0, 0, 0, 0);
-    }
-}
-
-bool MutableTexture::setPixelAt(const Vec2& point, const Color4B& c) {
-    uint8_t* p = pixelPointer(point);
-    if (!p) return false;
-    switch (pixelFormat_) {
-    case PixelFormat::RGBA8888:
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-        break;
-    case PixelFormat::RGB565:
-        writeWord(p, static_cast<uint16_t>((c.r >> 3) << 11 | (c.g >> 2) << 5 | (c.b >> 3)));
-        break;
-    case PixelFormat::A8: p[0] = c.a; break;
-    case PixelFormat::RGBA4444:
-        writeWord(p, static_cast<uint16_t>((c.r >> 4) << 12 | (c.g >> 4) << 8 | (c.b >> 4) << 4 | (c.a >> 4)));
-        break;
-    case PixelFormat::RGB5A1:
-        writeWord(p, static_cast<uint16_t>((c.r >> 3) << 11 | (c.g >> 3) << 6 | (c.b >> 3) << 1 | (c.a != 0 ? 1 : 0)));
-        break;
-    default: return false;
-    }
-    dirty_ = true;
-    return true;
+    return to - from;
 }
 
 void MutableTexture::fill(const Color4B& color) {

@@ -186,7 +186,12 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
         log("Texture2D: %zu bytes are too few for %d x %d pixels", dataLen, pixelsWide, pixelsHigh);
         return false;
     }
-    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixelsWide, pixelsHigh, nullptr, 0);
+    // A re-upload of the same size into pixels with alpha converts in place
+    // (a painted canvas is uploaded on every stroke), keeping the alpha.
+    bool reuse = image_ && pixelsWide == pixelsWide_ && pixelsHigh == pixelsHigh_ &&
+                 pixman_image_get_format(image_) == PIXMAN_a8r8g8b8;
+    pixman_image_t* img = reuse ? pixman_image_ref(image_)
+                                : pixman_image_create_bits(PIXMAN_a8r8g8b8, pixelsWide, pixelsHigh, nullptr, 0);
     if (!img) {
         log("Texture2D: out of memory for %d x %d", pixelsWide, pixelsHigh);
         return false;
@@ -200,6 +205,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
                              pixelsWide);
     // An opaque picture is stored without alpha so that pixman copies it
     // instead of blending it.
+    if (reuse) opaque = false;
     if (opaque) {
         pixman_image_t* x = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixelsWide, pixelsHigh,
                                                      reinterpret_cast<uint32_t*>(bits), stride);

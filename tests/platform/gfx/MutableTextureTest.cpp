@@ -161,6 +161,25 @@ TEST_F(MutableTextures, PixelsExistOnlyInsideTheContentAndTheBuffer) {
     for (int x = 10; x < 16; ++x) EXPECT_EQ(wide->pixelAt(at(x, 1)), Color4B(static_cast<uint8_t>(x - 10), 0, 0, 255));
 }
 
+TEST_F(MutableTextures, ARowOfPixelsIsWrittenAsSinglePixelsWouldBe) {
+    const Color4B run[4] = {{1, 2, 3, 4}, {250, 0, 0, 255}, {0, 250, 0, 255}, {0, 0, 250, 255}};
+    for (PF format : {PF::RGBA8888, PF::RGB565}) {
+        SCOPED_TRACE(Texture2D::formatName(format));
+        RefPtr<MutableTexture> rows = make(format, 5, 2, Size(3, 2));  // three content columns
+        RefPtr<MutableTexture> single = make(format, 5, 2, Size(3, 2));
+        EXPECT_EQ(rows->setPixelsInRow(-1, 1, run, 4), 3) << "the first and the last fall outside";
+        for (int i = 0; i < 4; ++i) single->setPixelAt(at(i - 1, 1), run[i]);
+        EXPECT_TRUE(rows->isDirty());
+        for (int x = 0; x < 5; ++x)
+            for (int y = 0; y < 2; ++y) EXPECT_EQ(rows->pixelAt(at(x, y)), single->pixelAt(at(x, y))) << x << "," << y;
+        EXPECT_EQ(rows->pixelAt(at(0, 1)), single->pixelAt(at(0, 1)));
+        const uint8_t* beyond = rows->getTexData() + (5 + 3) * rows->getBytesPerPixel();
+        EXPECT_EQ(beyond[0], 0) << "column 3 is beyond the content";
+        EXPECT_EQ(rows->setPixelsInRow(0, 2, run, 4), 0) << "a row beyond the buffer";
+        EXPECT_EQ(rows->setPixelsInRow(3, 0, run, 4), 0);
+    }
+}
+
 TEST_F(MutableTextures, RgbFiveFiveFiveOneAlphaIsOneBit) {
     RefPtr<MutableTexture> t = make(PF::RGB5A1, 3, 1);
     t->setPixelAt(at(0, 0), Color4B(255, 255, 255, 1));
