@@ -13,15 +13,16 @@ bool parseInt(const std::string& s, int& out, int lo, int hi) {
 } // namespace
 
 const char* DesktopOptions::usage() {
-    return "usage: dino_desktop [--assets DIR] [--writable DIR] [--seed N] [--size WxH] [--shots DIR]\n"
-           "  mouse: the finger; Escape or Backspace: the back key; F12: a screenshot\n";
+    return "usage: dino_desktop [--assets DIR] [--writable DIR] [--seed N] [--size WxH] [--shots DIR] [--gl]\n"
+           "  mouse: the finger; Escape or Backspace: the back key; F12: a screenshot\n"
+           "  --gl: show the frame through OpenGL ES 2\n";
 }
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& o, std::string& message) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--demo") {
-            o.demo = true;
+        if (a == "--demo" || a == "--gl") {
+            (a == "--demo" ? o.demo : o.gl) = true;
             continue;
         }
         const bool known = a == "--assets" || a == "--writable" || a == "--seed" || a == "--size" || a == "--shots" ||

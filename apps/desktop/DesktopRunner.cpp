@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
+#include "apps/demo/DemoApplication.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SimpleAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
@@ -20,7 +22,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/host/GameEntry.h"
-#include "platform/host/demo/DemoApplication.h"
 #include "platform/host/inprocess/InProcessHost.h"
 
 namespace desktop {
@@ -77,18 +78,7 @@ bool DesktopRunner::start() {
     }
     sdlUp_ = true;
     clockStart_ = SDL_GetPerformanceCounter();
-    window_ = SDL_CreateWindow("Dino", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
-                               SDL_WINDOW_RESIZABLE);
-    if (!window_) {
-        std::cerr << "dino_desktop: no window: " << SDL_GetError() << "\n";
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        std::cerr << "dino_desktop: no renderer: " << SDL_GetError() << "\n";
-        return false;
-    }
+    if (!makeRenderer()) return false;
 
     std::string audioError;
     if (platform::SdlMixer::open(audioError)) {
@@ -110,14 +100,46 @@ bool DesktopRunner::start() {
     platform::FileUtils& files = platform::FileUtils::instance();
     if (!options_.writable.empty()) files.setWritablePath(options_.writable);
     if (!options_.assets.empty()) files.addResourceRoot(options_.assets);
-    platform::Random::seed(options_.hasSeed ? options_.seed : static_cast<uint32_t>(SDL_GetPerformanceCounter()));
+    platform::Random::seedForLaunch(options_.hasSeed ? std::optional<uint32_t>(options_.seed) : std::nullopt);
 
     platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
-    if (options_.demo) platform::DemoApplication::start();
+    if (options_.demo) demo::DemoApplication::start();
     else platform::createGameApplication();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     surface_.init(w, h);
+    return true;
+}
+
+bool DesktopRunner::makeRenderer() {
+    // The presenter finds the context through EGL, which X11 windows use only when told.
+    if (options_.gl) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    window_ = SDL_CreateWindow("Dino", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height,
+                               SDL_WINDOW_RESIZABLE | (options_.gl ? SDL_WINDOW_OPENGL : 0));
+    if (!window_) {
+        std::cerr << "dino_desktop: no window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    if (!options_.gl) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            std::cerr << "dino_desktop: no renderer: " << SDL_GetError() << "\n";
+            return false;
+        }
+        return true;
+    }
+    for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n && !renderer_; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengles2") == 0)
+            renderer_ = SDL_CreateRenderer(window_, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    if (!renderer_ || !platform::GlesPresenter::contextIsCurrent()) {
+        std::cerr << "dino_desktop: --gl: no OpenGL ES 2 context through EGL"
+                  << (renderer_ ? "" : std::string(": ") + SDL_GetError()) << "\n";
+        return false;
+    }
+    log("Desktop: the frame goes through OpenGL ES 2");
     return true;
 }
 
@@ -247,9 +269,7 @@ void DesktopRunner::handle(const SDL_Event& e) {
     }
 }
 
-void DesktopRunner::present() {
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+void DesktopRunner::copyFrame(int w, int h) {
     if (!texture_ || w != textureW_ || h != textureH_) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -267,6 +287,20 @@ void DesktopRunner::present() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void DesktopRunner::present() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (options_.gl) {
+        // SDL's own drawing first (it may hold some back), in its context,
+        // which stays current; then the frame over the whole window.
+        SDL_RenderFlush(renderer_);
+        if (platform::Texture2D* frame = platform::Renderer::instance().windowTexture())
+            presenter_.present(*frame, w, h);
+    } else {
+        copyFrame(w, h);
+    }
     notes_.update(now());
     notes_.draw(renderer_);
     if (shotPending_) {

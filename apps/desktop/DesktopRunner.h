@@ -6,6 +6,12 @@
 // SDL2_mixer when there is an audio device. Each host call is a log line and
 // a note in the top-left corner for two seconds. F12 writes a screenshot of
 // the window.
+//
+// With --gl the window draws through SDL's OpenGL ES 2 renderer and the frame
+// goes onto it through the GL presenter, as on a device; the notes are drawn
+// by SDL over it in the same context. The X11 window then takes its context
+// from EGL, which the presenter asks for the current context; a machine
+// without an OpenGL ES 2 renderer refuses to start with a message.
 #include <SDL.h>
 
 #include <string>
@@ -14,6 +20,7 @@
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopTestScript.h"
 #include "apps/desktop/NoteOverlay.h"
+#include "platform/gfx/gles/GlesPresenter.h"
 #include "platform/host/HostSurface.h"
 
 namespace desktop {
@@ -34,10 +41,12 @@ public:
 
 private:
     bool start();
+    bool makeRenderer();
     void shutdown();
     void handle(const SDL_Event& e);
     void pushTestEvents();
     void present();
+    void copyFrame(int w, int h);
     void screenshot();
     double now() const;
 
@@ -53,6 +62,7 @@ private:
     bool sdlUp_ = false, mixerUp_ = false;
 
     platform::HostSurface surface_;
+    platform::GlesPresenter presenter_;  // with --gl
     NoteOverlay notes_;
     int hostListener_ = 0;
     bool running_ = false;

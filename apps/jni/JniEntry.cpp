@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Director.h"
+#include "platform/core/Random.h"
 #include "platform/host/GameEntry.h"
 #include "platform/host/HostClasses.h"
 #include "platform/host/jni/JniHost.h"
@@ -18,6 +19,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     // The director exists before any host callback can arrive, so that the
     // callbacks, on the host's threads, only ever read it.
     platform::Director::getInstance();
+    // Every launch on a device draws its own numbers; the log names the seed.
+    platform::Random::seedForLaunch(std::nullopt);
     // The game's start entry writes its own "main" line.
     platform::createGameApplication();
     return JNI_VERSION_1_6;

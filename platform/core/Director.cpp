@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/actions/ActionManager.h"
 #include "platform/core/GLView.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -46,26 +47,51 @@ Director::Director()
     : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()), renderer_(&Renderer::instance()) {}
 
 Director::~Director() {
-    // Scenes go first, while the scheduler and dispatcher they talk to exist.
+    // Teardown, in an order where nothing outlives what it calls.
+    // 1. Every scene that entered exits and is cleaned up (its actions stop,
+    //    its timers and listeners go): the running one, both scenes of a
+    //    transition under way, and the stack. Nodes that die from here on
+    //    still find the scheduler and the dispatcher.
     std::vector<Scene*> scenes;
-    if (running_) scenes.push_back(running_);
-    for (Scene* s : stack_) scenes.push_back(s);
+    auto add = [&scenes](Scene* s) {
+        if (s && std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
+    };
+    add(running_);
+    if (auto* t = dynamic_cast<TransitionScene*>(running_)) {
+        add(t->getInScene());
+        add(t->getOutScene());
+    }
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) add(*it);
+    for (Scene* s : scenes) s->retain();
     for (Scene* s : scenes)
         if (s->isRunning()) s->onExit();
     for (Scene* s : scenes) s->cleanup();
+
+    // 2. The scenes go, with the changes that were still waiting.
     if (pending_.scene) pending_.scene->release();
     if (afterTransition_.scene) afterTransition_.scene->release();
     pending_ = afterTransition_ = Request();
-    for (Scene* s : scenes) s->release();
+    for (Scene* s : stack_) s->release();
     stack_.clear();
+    if (running_) running_->release();
     running_ = nullptr;
+    for (Scene* s : scenes) s->release();
+    AutoreleasePool::instance().clear();
+
+    // 3. What an action or a listener still holds (a node outside every
+    //    scene) goes while both services exist.
+    scheduler_->actionManager().removeAllActions();
+    AutoreleasePool::instance().clear();
+    dispatcher_->removeAllEventListeners();
     AutoreleasePool::instance().clear();
     if (view_) view_->release();
     view_ = nullptr;
-    // The dispatcher and scheduler may still be reached from node destructors
-    // that the pool runs, so drain once more before they go.
     AutoreleasePool::instance().clear();
-    instanceSlot() = this;  // nodes dying below still find their services
+
+    // 4. The services go last. The director stops being the instance first,
+    //    so that a destructor still running below finds no director rather
+    //    than a half-deleted one.
+    instanceSlot() = nullptr;
     delete dispatcher_;
     delete scheduler_;
     dispatcher_ = nullptr;

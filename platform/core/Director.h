@@ -13,6 +13,13 @@
 // is cleaned up when it ends. A pushed-over scene pauses when the push ends
 // and resumes on pop. A change asked for by a scene that is already leaving is
 // ignored with a log line. replaceScene over pushed scenes unwinds the stack.
+//
+// Destroying the director (the end of a run, at any frame) first exits and
+// cleans up every scene that entered: the running one, both scenes of a
+// transition under way and the stack. Then the scenes and the changes still
+// waiting are let go, then whatever an action or a listener still holds, and
+// only then the scheduler and the dispatcher, so that no node outlives the
+// services it unregisters from.
 #include <cstdint>
 #include <functional>
 #include <mutex>

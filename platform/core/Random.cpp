@@ -1,6 +1,10 @@
 #include "platform/core/Random.h"
 
+#include <atomic>
+#include <chrono>
 #include <random>
+
+#include "platform/core/Log.h"
 
 namespace platform {
 namespace {
@@ -12,6 +16,25 @@ std::function<uint32_t()>& injected() {
     static std::function<uint32_t()> f;
     return f;
 }
+
+// A seed no other launch shares: the entropy source when there is one (it may
+// be missing or throw), the clock and a counter in any case, mixed by the
+// splitmix64 finaliser so that nearby clock values give unrelated seeds.
+uint32_t drawnSeed() {
+    static std::atomic<uint64_t> launches{0};
+    uint64_t x = 0;
+    try {
+        std::random_device device;
+        x = (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+    }
+    x ^= static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    x ^= (launches.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<uint32_t>(x ^ (x >> 32));
+}
 } // namespace
 
 uint32_t Random::next() {
@@ -20,6 +43,14 @@ uint32_t Random::next() {
 }
 
 void Random::seed(uint32_t s) { engine().seed(s); }
+
+uint32_t Random::seedForLaunch(std::optional<uint32_t> given) {
+    uint32_t s = given ? *given : drawnSeed();
+    seed(s);
+    if (given) log("Random: seed %u given at launch", s);
+    else log("Random: seed %u drawn at launch (replay with --seed %u)", s, s);
+    return s;
+}
 
 void Random::setSource(std::function<uint32_t()> source) { injected() = std::move(source); }
 

@@ -4,8 +4,20 @@
 // `random1to(n)` is draw % n + 1, a coin is draw & 1, u = draw / 2^32; shuffles
 // are Fisher-Yates on the same source. Tests seed it, or inject a source of
 // their own to force particular draws.
+//
+// Seeding at launch, decided here once for every runner (the shared library,
+// the desktop window, the headless runner): the runner calls seedForLaunch
+// once, before the application launches. Given a seed (a replay), the source
+// starts from it; without one, from a seed drawn from the system's entropy
+// source mixed with the clock, so that no two launches draw alike (the toy
+// set, the balloons, the pictures). Either way one log line names the seed,
+//     "Random: seed 3141592653 drawn at launch (replay with --seed 3141592653)"
+//     "Random: seed 42 given at launch"
+// so that any run can be played again. The harness starts from its own fixed
+// seed (1 unless told) and never draws one, so tests stay deterministic.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +27,8 @@ class Random {
 public:
     static uint32_t next();
     static void seed(uint32_t seed);
+    // The launch's seeding (above); returns the seed used.
+    static uint32_t seedForLaunch(std::optional<uint32_t> given);
     // Replaces the generator; an empty function restores the seeded one.
     static void setSource(std::function<uint32_t()> source);
 

@@ -61,6 +61,7 @@ bool Image::initWithImageFile(const std::string& name) {
         logOnce("image:" + name, "Image: cannot read picture \"%s\": %s", name.c_str(), error.c_str());
         return false;
     }
+    if (!d.note.empty()) logOnce("image:" + name, "Image: picture \"%s\": %s", name.c_str(), d.note.c_str());
     return adopt(std::move(d.rgba), d.width, d.height, d.hasAlpha, format);
 }
 
@@ -82,6 +83,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length) {
         log("Image: cannot read picture data: %s", error.c_str());
         return false;
     }
+    if (!d.note.empty()) log("Image: picture data: %s", d.note.c_str());
     return adopt(std::move(d.rgba), d.width, d.height, d.hasAlpha, format);
 }
 

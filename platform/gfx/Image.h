@@ -6,6 +6,17 @@
 // file (more than kMaxDimension pixels a side) is refused with a log line, and
 // the decoders never read beyond the bytes they are given.
 //
+// What a decoded picture holds:
+// - PNG of every colour type, depth and interlacing. 16-bit samples are
+//   scaled to 8 bits with rounding (v * 255 / 65535 to the nearest), not cut
+//   to their high byte; 1, 2 and 4-bit grey is scaled to the full range.
+//   Transparency chunks give alpha. A palette index past the palette's end
+//   shows opaque black, and the picture gets one log line saying so.
+// - JPEG of grey or three components, baseline or progressive, any
+//   subsampling, as opaque RGBA; every picture inside the size limit decodes
+//   (the decoder's memory cap follows the picture's size). Arithmetic-coded
+//   files are refused: a truncated one cannot be told from a whole one.
+//
 // Tests can declare pictures in memory under a file name; initWithImageFile
 // finds a declared picture before it looks for a file.
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include <new>
 
 #include <jpeglib.h>
+#include <jerror.h>
 #include <png.h>
 
 namespace platform {
@@ -36,7 +37,27 @@ struct PngRead {
     ImageCodec::Decoded* out;
     std::unique_ptr<png_bytep[]> rows;
     char error[160];
+    // Palette pictures: each index's straight RGBA; past the palette's end
+    // opaque black.
+    uint8_t palette[256][4];
+    int paletteSize;
 };
+
+// Palette rows were read as one index a byte at the start of each RGBA row;
+// they become RGBA in place, from the right so that no index is overwritten
+// before it is read. The count of pixels whose index is past the palette.
+size_t expandPalette(PngRead* s, png_uint_32 w, png_uint_32 h) {
+    size_t pastTheEnd = 0;
+    for (png_uint_32 y = 0; y < h; ++y) {
+        uint8_t* row = s->rows[y];
+        for (png_uint_32 x = w; x-- > 0;) {
+            uint8_t index = row[x];
+            pastTheEnd += index >= s->paletteSize;
+            std::memcpy(row + static_cast<size_t>(x) * 4, s->palette[index], 4);
+        }
+    }
+    return pastTheEnd;
+}
 
 void pngReadBytes(png_structp png, png_bytep dest, png_size_t n) {
     auto* s = static_cast<PngRead*>(png_get_io_ptr(png));
@@ -84,15 +105,36 @@ bool pngDecode(PngRead* s) {
 
     bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     s->out->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
-    if (trns) png_set_tRNS_to_alpha(png);
-    if (bitDepth == 16) png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    if (!s->out->hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    const bool palette = colorType == PNG_COLOR_TYPE_PALETTE;
+    if (palette) {
+        // Expanded here rather than by the library, which turns an index past
+        // the palette's end into black without telling.
+        png_colorp colours = nullptr;
+        int count = 0;
+        if (!png_get_PLTE(png, info, &colours, &count) || count <= 0) png_error(png, "palette missing");
+        png_bytep alphas = nullptr;
+        int alphaCount = 0;
+        if (trns) png_get_tRNS(png, info, &alphas, &alphaCount, nullptr);
+        s->paletteSize = count;
+        for (int i = 0; i < 256; ++i) {
+            bool known = i < count;
+            s->palette[i][0] = known ? colours[i].red : 0;
+            s->palette[i][1] = known ? colours[i].green : 0;
+            s->palette[i][2] = known ? colours[i].blue : 0;
+            s->palette[i][3] = known && alphas && i < alphaCount ? alphas[i] : 255;
+        }
+        if (bitDepth < 8) png_set_packing(png);
+    } else {
+        if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+        if (trns) png_set_tRNS_to_alpha(png);
+        if (bitDepth == 16) png_set_scale_16(png);
+        if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        if (!s->out->hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unsupported pixel layout");
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * (palette ? 1 : 4))
+        png_error(png, "unsupported pixel layout");
 
     s->out->rgba = allocatePixels(static_cast<size_t>(w) * h * 4);
     s->rows.reset(new (std::nothrow) png_bytep[h]);
@@ -100,6 +142,15 @@ bool pngDecode(PngRead* s) {
     for (png_uint_32 y = 0; y < h; ++y) s->rows[y] = s->out->rgba.get() + static_cast<size_t>(y) * w * 4;
     png_read_image(png, s->rows.get());
     png_read_end(png, nullptr);
+    if (palette) {
+        size_t past = expandPalette(s, w, h);
+        if (past > 0) {
+            char note[128];
+            std::snprintf(note, sizeof note, "%zu pixels have palette indices past its %d colours; they show opaque black",
+                          past, s->paletteSize);
+            s->out->note = note;
+        }
+    }
     s->out->width = static_cast<int>(w);
     s->out->height = static_cast<int>(h);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -165,9 +216,17 @@ struct JpegError {
     char message[JMSG_LENGTH_MAX];
 };
 
+// What the JPEG library may allocate for a picture besides the coefficients
+// of a picture of several scans: tables, input and row buffers.
+constexpr long kJpegWorkingMemory = 64L * 1024 * 1024;
+
 void jpegFail(j_common_ptr cinfo) {
     auto* e = reinterpret_cast<JpegError*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, e->message);
+    if (cinfo->err->msg_code == JERR_NO_BACKING_STORE)
+        std::snprintf(e->message, sizeof e->message, "needs more than the %ld MB the decoder may use for it",
+                      cinfo->mem->max_memory_to_use >> 20);
+    else
+        (*cinfo->err->format_message)(cinfo, e->message);
     std::longjmp(e->jump, 1);
 }
 
@@ -204,9 +263,6 @@ bool jpegDecode(JpegRead* s) {
         return false;
     }
     jpeg_create_decompress(&s->cinfo);
-    // Progressive pictures keep every coefficient in memory; without a backing
-    // store this bounds what a hostile file can make us allocate.
-    s->cinfo.mem->max_memory_to_use = 320L * 1024 * 1024;
     jpeg_mem_src(&s->cinfo, s->data, static_cast<unsigned long>(s->length));
     if (jpeg_read_header(&s->cinfo, TRUE) != JPEG_HEADER_OK) {
         std::snprintf(s->err.message, sizeof s->err.message, "no picture in the file");
@@ -219,15 +275,46 @@ bool jpegDecode(JpegRead* s) {
         jpeg_destroy_decompress(&s->cinfo);
         return false;
     }
+    // Arithmetic coding can spend far less than a bit on a block, so the
+    // check below cannot tell a short file from a truncated one, and its
+    // decoder fills a cut scan with zeros without a warning: such files are
+    // refused.
+    if (s->cinfo.arith_code) {
+        std::snprintf(s->err.message, sizeof s->err.message, "arithmetic-coded JPEG not supported");
+        jpeg_destroy_decompress(&s->cinfo);
+        return false;
+    }
+    if (s->cinfo.num_components != 1 && s->cinfo.num_components != 3) {
+        std::snprintf(s->err.message, sizeof s->err.message, "unsupported colour layout (%d components)",
+                      s->cinfo.num_components);
+        jpeg_destroy_decompress(&s->cinfo);
+        return false;
+    }
     // Huffman coding spends at least a bit on every 8 x 8 block of the first
     // scan: a file too short for its blocks is truncated, refused before the
     // pixel memory is allocated.
     double blocks = std::ceil(w / 8.0) * std::ceil(h / 8.0);
-    if (!s->cinfo.arith_code && blocks > static_cast<double>(s->length) * 8.0) {
+    if (blocks > static_cast<double>(s->length) * 8.0) {
         std::snprintf(s->err.message, sizeof s->err.message, "truncated file");
         jpeg_destroy_decompress(&s->cinfo);
         return false;
     }
+    // A picture of several scans (every progressive one) keeps all its DCT
+    // coefficients until the last scan: 128 bytes a block of each component,
+    // at most 6 bytes a pixel (three components at full resolution, 384 MB at
+    // 8192 x 8192). The library has no backing store, so its memory cap is
+    // what this picture needs plus room for its working rows: every picture
+    // inside the size limit decodes, and the size limit is the memory bound.
+    long coefficients = 0;
+    if (jpeg_has_multiple_scans(&s->cinfo)) {
+        for (int c = 0; c < s->cinfo.num_components; ++c) {
+            const jpeg_component_info& ci = s->cinfo.comp_info[c];
+            long across = (ci.width_in_blocks + ci.h_samp_factor - 1) / ci.h_samp_factor * ci.h_samp_factor;
+            long down = (ci.height_in_blocks + ci.v_samp_factor - 1) / ci.v_samp_factor * ci.v_samp_factor;
+            coefficients += across * down * static_cast<long>(sizeof(JBLOCK));
+        }
+    }
+    s->cinfo.mem->max_memory_to_use = coefficients + kJpegWorkingMemory;
     s->cinfo.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&s->cinfo);
     if (s->cinfo.output_components != 4 || s->cinfo.output_width != w || s->cinfo.output_height != h) {
@@ -275,9 +362,16 @@ bool ImageCodec::decodePng(const uint8_t* data, size_t length, int maxSide, Deco
         error = "not a PNG file";
         return false;
     }
-    PngRead s{data, length, 0, maxSide, &out, nullptr, {0}};
-    if (!pngDecode(&s)) {
-        error = s.error[0] ? s.error : "PNG error";
+    auto s = std::make_unique<PngRead>();
+    s->data = data;
+    s->length = length;
+    s->pos = 0;
+    s->maxSide = maxSide;
+    s->out = &out;
+    s->error[0] = 0;
+    s->paletteSize = 0;
+    if (!pngDecode(s.get())) {
+        error = s->error[0] ? s->error : "PNG error";
         out = Decoded();
         return false;
     }

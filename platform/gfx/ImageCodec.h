@@ -17,6 +17,9 @@ public:
         std::unique_ptr<uint8_t[]> rgba;  // straight RGBA, rows from the top
         int width = 0, height = 0;
         bool hasAlpha = false;
+        // A fault in a picture that still decodes (palette indices past the
+        // palette's end), for one log line; empty for a sound picture.
+        std::string note;
     };
 
     static bool isPng(const uint8_t* data, size_t length);

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/PixelFont.h"
 #include "platform/gfx/Texture2D.h"
 
 namespace platform {
@@ -41,9 +42,31 @@ Texture2D* TextureCache::createPlaceholder(const std::string& name) {
             p[3] = 255;
         }
     }
+    // The name, line by line on a pale band one pixel wider than the text all
+    // round, the block of lines centred in the box.
+    constexpr int kMargin = 2, kPitch = PixelFont::kHeight + 2;
+    constexpr Color4B kInk(20, 20, 20, 255), kBand(245, 245, 245, 255);
+    const std::vector<std::string> lines =
+        PixelFont::wrap(name, (n - 2 * kMargin + 1) / PixelFont::kAdvance, (n - kMargin) / kPitch);
+    int top = (n - static_cast<int>(lines.size()) * kPitch) / 2;
+    for (const std::string& line : lines) {
+        int w = PixelFont::width(line);
+        int left = (n - w) / 2;
+        for (int y = top; y < top + kPitch; ++y)
+            for (int x = left - 1; x <= left + w; ++x) {
+                uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+                p[0] = kBand.r;
+                p[1] = kBand.g;
+                p[2] = kBand.b;
+                p[3] = kBand.a;
+            }
+        PixelFont::draw(px.data(), n, n, left, top + 1, line, kInk);
+        top += kPitch;
+    }
     auto* t = new Texture2D();
     t->initWithData(px.data(), px.size(), Texture2D::PixelFormat::RGBA8888, n, n,
                     Size(static_cast<float>(n), static_cast<float>(n)));
+    t->setAliasTexParameters();  // the name stays crisp on a scaled sprite
     return t;
 }
 
@@ -93,6 +116,12 @@ bool TextureCache::isPlaceholder(const Texture2D* texture) const {
     for (const auto& [k, e] : textures_)
         if (e.texture.get() == texture) return e.placeholder;
     return false;
+}
+
+std::string TextureCache::keyOf(const Texture2D* texture) const {
+    for (const auto& [k, e] : textures_)
+        if (e.texture.get() == texture) return k;
+    return {};
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -3,8 +3,11 @@
 // texture per name for the life of the process (or until removed).
 //
 // A missing or unreadable picture is logged once per name and stands in as a
-// placeholder: a 64 x 64 checker in a colour derived from the name, so that a
-// missing piece is visible on screen and tells one name from another.
+// placeholder: a 64 x 64 checker in a colour derived from the name, with the
+// name written across its middle in the built-in font (dark capitals on a
+// pale band, wrapped inside the box, at most six lines of ten), so that a
+// screenshot shows which picture stands where. The placeholder is made once
+// per name, when the name is first asked for, and cached like any texture.
 #include <map>
 #include <string>
 
@@ -29,6 +32,9 @@ public:
     // The cached texture or null; never loads.
     Texture2D* getTextureForKey(const std::string& key) const;
     bool isPlaceholder(const Texture2D* texture) const;
+    // The key a cached texture is held under (its picture's name); "" for a
+    // texture the cache does not hold.
+    std::string keyOf(const Texture2D* texture) const;
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);

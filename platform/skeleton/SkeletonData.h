@@ -40,6 +40,9 @@ public:
     std::vector<std::unique_ptr<Animation>> animations;
     // The atlas the attachments' regions point into; kept alive with the data.
     std::shared_ptr<const Atlas> atlas;
+    // The skeleton file this empty data stands in for, when that file (or its
+    // atlas) was missing or refused; empty for data that loaded.
+    std::string standInFor;
 
     // Exact names; -1 or nullptr when missing.
     int findBone(std::string_view name) const;

@@ -1032,12 +1032,20 @@ std::unique_ptr<SkeletonData> SkeletonJson::readSkeletonData(std::string_view js
     return data;
 }
 
+namespace {
+std::unique_ptr<SkeletonData> standIn(const std::string& jsonFile) {
+    auto data = std::make_unique<SkeletonData>();
+    data->standInFor = jsonFile;
+    return data;
+}
+} // namespace
+
 std::unique_ptr<SkeletonData> SkeletonJson::loadFile(const std::string& jsonFile, std::shared_ptr<const Atlas> atlas,
                                                      float scale) {
     std::string text;
     if (!readResourceFile(jsonFile, text)) {
         logOnce("skeleton:" + jsonFile, "Skeleton \"%s\": file not found; an empty skeleton stands in", jsonFile.c_str());
-        return std::make_unique<SkeletonData>();
+        return standIn(jsonFile);
     }
     SkeletonJson reader(std::move(atlas));
     reader.setScale(scale);
@@ -1048,7 +1056,7 @@ std::unique_ptr<SkeletonData> SkeletonJson::loadFile(const std::string& jsonFile
     if (!data) {
         logOnce("skeleton:" + jsonFile, "Skeleton \"%s\": refused (%s); an empty skeleton stands in", jsonFile.c_str(),
                 reader.error().c_str());
-        return std::make_unique<SkeletonData>();
+        return standIn(jsonFile);
     }
     return data;
 }
@@ -1057,7 +1065,7 @@ std::unique_ptr<SkeletonData> SkeletonJson::loadFiles(const std::string& jsonFil
                                                       float scale) {
     // Without its atlas a skeleton could show nothing: the empty stand-in.
     std::shared_ptr<const Atlas> atlas = Atlas::createFromFile(atlasFile);
-    if (!atlas) return std::make_unique<SkeletonData>();
+    if (!atlas) return standIn(jsonFile);
     return loadFile(jsonFile, std::move(atlas), scale);
 }
 

@@ -32,8 +32,8 @@ public:
 
     // Loads `jsonFile` with `atlasFile` through the resource lookup. When
     // either is missing or refused it writes one log line per file name and
-    // returns empty data (no bones, slots or animations), so callers always
-    // get a usable skeleton.
+    // returns empty data (no bones, slots or animations) that names the JSON
+    // file it stands in for, so callers always get a usable skeleton.
     static std::unique_ptr<SkeletonData> loadFiles(const std::string& jsonFile, const std::string& atlasFile, float scale);
     // Same, with an atlas already loaded (may be null).
     static std::unique_ptr<SkeletonData> loadFile(const std::string& jsonFile, std::shared_ptr<const Atlas> atlas,

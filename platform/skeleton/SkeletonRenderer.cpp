@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
+#include "platform/gfx/PixelFont.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/skeleton/Attachment.h"
@@ -32,7 +35,46 @@ Texture2D* pageTexture(const SkeletonData& data, const AtlasRegion* region) {
     return pages[static_cast<size_t>(region->page)].texture;
 }
 
+// The stand-in's box: lines of at most kBoxChars characters.
+constexpr int kBoxChars = 24, kBoxLines = 3, kBoxPad = 3, kBoxScale = 2;
+
 } // namespace
+
+Texture2D* SkeletonRenderer::standInTexture(const std::string& jsonFile) {
+    static std::map<std::string, RefPtr<Texture2D>> boxes;
+    auto it = boxes.find(jsonFile);
+    if (it != boxes.end()) return it->second.get();
+    constexpr Color4B kFrame(40, 40, 40, 255), kFill(255, 250, 220, 255), kInk(20, 20, 20, 255);
+    constexpr int kPitch = PixelFont::kHeight + 2;
+    std::vector<std::string> lines = PixelFont::wrap(jsonFile, kBoxChars, kBoxLines);
+    if (lines.empty()) lines.emplace_back("?");
+    int textW = 0;
+    for (const std::string& l : lines) textW = std::max(textW, PixelFont::width(l));
+    const int w = textW + 2 * kBoxPad + 2, h = static_cast<int>(lines.size()) * kPitch - 2 + 2 * kBoxPad + 2;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool frame = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            const Color4B& c = frame ? kFrame : kFill;
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    int y = 1 + kBoxPad;
+    for (const std::string& l : lines) {
+        PixelFont::draw(px.data(), w, h, (w - PixelFont::width(l)) / 2, y, l, kInk);
+        y += kPitch;
+    }
+    RefPtr<Texture2D> t(new Texture2D());
+    t->release();
+    t->initWithData(px.data(), px.size(), Texture2D::PixelFormat::RGBA8888, w, h,
+                    Size(static_cast<float>(w), static_cast<float>(h)));
+    t->setAliasTexParameters();
+    boxes[jsonFile] = t;
+    return t.get();
+}
 
 SkeletonRenderer* SkeletonRenderer::createWithFile(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     auto* node = new SkeletonRenderer();
@@ -105,6 +147,25 @@ void SkeletonRenderer::draw(Renderer& renderer, const AffineTransform& transform
     const float nr = nodeColor.r / 255.0f * sk.r, ng = nodeColor.g / 255.0f * sk.g, nb = nodeColor.b / 255.0f * sk.b;
     const float na = getDisplayedOpacity() / 255.0f * sk.a;
     if (na <= 0) return;
+
+    if (data_ && !data_->standInFor.empty()) {
+        TexturedQuad q;
+        q.texture = standInTexture(data_->standInFor);
+        const Size& s = q.texture->getContentSize();
+        q.textureRect = Rect(0, 0, s.width, s.height);
+        q.size = s;
+        AffineTransform centred;
+        centred.a = centred.d = static_cast<float>(kBoxScale);
+        centred.tx = -s.width * kBoxScale / 2;
+        centred.ty = -s.height * kBoxScale / 2;
+        q.transform = transform * centred;
+        // A mirrored node (a negative x scale) still shows a name that reads.
+        q.flipX = q.transform.a * q.transform.d - q.transform.b * q.transform.c < 0;
+        q.color = Color3B(toByte(nr), toByte(ng), toByte(nb));
+        q.opacity = toByte(na);
+        renderer.drawQuad(q);
+        return;
+    }
 
     for (const Slot* slot : skeleton_->drawOrder()) {
         const Attachment* a = slot->attachment();

@@ -10,7 +10,13 @@
 //
 // A missing or malformed skeleton or atlas file gives an empty skeleton (no
 // bones, slots or animations) after one log line per file; every look-up on
-// it answers nothing and drawing draws nothing.
+// it answers nothing, and its bounding box and content size stay empty for
+// the game's logic. On screen it shows where it stands: a pale box with a
+// dark frame and the JSON file's name in the built-in font, centred on the
+// node's position and drawn at twice its pixel size (before the node's own
+// scale), under the node's colour and opacity; on a mirrored node the name
+// still reads left to right. The box's texture is made once per file name
+// and kept for the life of the process.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +26,7 @@
 #include "platform/skeleton/SkeletonData.h"
 
 namespace platform {
+class Texture2D;
 struct TexturedVertex;
 }
 
@@ -63,6 +70,8 @@ public:
 
     // The box, in the parent's space, of the attachments shown now.
     Rect getBoundingBox() const override;
+    // The texture of the box the empty stand-in of `jsonFile` shows.
+    static Texture2D* standInTexture(const std::string& jsonFile);
     void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
 
 protected:

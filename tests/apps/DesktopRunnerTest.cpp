@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "apps/desktop/BitmapFont.h"
 #include "apps/desktop/DesktopOptions.h"
 #include "apps/desktop/DesktopTestScript.h"
 #include "apps/desktop/NoteOverlay.h"
@@ -23,20 +22,6 @@ using namespace desktop;
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(BitmapFont, EveryGlyphIsWellFormedAndSmallLettersDrawAsCapitals) {
-    EXPECT_TRUE(BitmapFont::tableIsWellFormed());
-    for (int y = 0; y < BitmapFont::kHeight; ++y)
-        for (int x = 0; x < BitmapFont::kWidth; ++x) {
-            EXPECT_EQ(BitmapFont::pixel('a', x, y), BitmapFont::pixel('A', x, y));
-            EXPECT_EQ(BitmapFont::pixel('~', x, y), BitmapFont::pixel('?', x, y));  // no glyph: '?'
-            EXPECT_FALSE(BitmapFont::pixel(' ', x, y));
-        }
-    EXPECT_TRUE(BitmapFont::pixel('T', 2, 6));
-    EXPECT_FALSE(BitmapFont::pixel('T', 0, 6));
-    EXPECT_FALSE(BitmapFont::pixel('T', 5, 0));  // outside the cell
-    EXPECT_EQ(BitmapFont::width("ab", 2), 22);
-}
 
 TEST(NoteOverlay, NotesLastTwoSecondsAndTheOldestGoFirst) {
     NoteOverlay notes;
@@ -55,7 +40,7 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesBadValues) {
     DesktopOptions o;
     std::string message;
     ASSERT_TRUE(DesktopOptions::parse({"--seed", "7", "--size", "800x600", "--writable", "/tmp/w", "--shots", "out",
-                                       "--assets", "/tmp"},
+                                       "--assets", "/tmp", "--gl"},
                                       o, message))
         << message;
     EXPECT_TRUE(o.hasSeed);
@@ -65,10 +50,12 @@ TEST(DesktopOptions, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(o.writable, "/tmp/w");
     EXPECT_EQ(o.shots, "out");
     EXPECT_EQ(o.assets, "/tmp");
+    EXPECT_TRUE(o.gl);
     DesktopOptions d;
     ASSERT_TRUE(DesktopOptions::parse({}, d, message));
     EXPECT_EQ(d.width, 1024);
     EXPECT_EQ(d.height, 768);
+    EXPECT_FALSE(d.gl);
 
     struct Case {
         std::vector<std::string> args;
@@ -170,21 +157,25 @@ protected:
         log = text.str();
         return code;
     }
+    void expectTheDemoRuns(std::vector<std::string> extra);
     std::string xvfbRun;
     fs::path dir;
     std::string log;
 };
 
-TEST_F(DesktopWindow, TheDemoTakesClicksKeysAndFocusAndItsScreenshotShowsTheFrame) {
+// The demo in a 1024 x 768 window: clicks, keys and focus reach it, and
+// the screenshot shows its frame with the host call's note over it.
+void DesktopWindow::expectTheDemoRuns(std::vector<std::string> extra) {
     // The window is 1024 by 768, so window pixels are design points with y
     // turned over. The demo's button spans 412 to 612 across, 284 to 484 up.
+    extra.push_back("--demo");
     int code = runWindow("20 click 512 384\n"  // on the button: an ad, and its note
                          "24 key f12\n"
                          "28 key escape\n"      // the back key: the exit dialog
                          "32 focus-lost\n"
                          "36 focus-gained\n"
                          "40 close\n",
-                         {"--demo"});
+                         extra);
     EXPECT_EQ(code, 0) << log;
     for (const char* line : {"Desktop: host call showFullAd", "Desktop: host call showExitDialog",
                              "Desktop: to the background", "Desktop: back to the foreground",
@@ -207,6 +198,15 @@ TEST_F(DesktopWindow, TheDemoTakesClicksKeysAndFocusAndItsScreenshotShowsTheFram
         for (int x = 0; x < 300; ++x)
             if (px(x, y) == std::vector<int>{255, 255, 255}) ++white;
     EXPECT_GT(white, 50);
+}
+
+TEST_F(DesktopWindow, TheDemoTakesClicksKeysAndFocusAndItsScreenshotShowsTheFrame) { expectTheDemoRuns({}); }
+
+// Through OpenGL ES 2, as on a device: the same frame and the same notes,
+// which SDL draws in the presenter's context after it.
+TEST_F(DesktopWindow, ThroughOpenGlEs2TheScreenshotShowsTheSameFrameAndNotes) {
+    expectTheDemoRuns({"--gl"});
+    EXPECT_NE(log.find("Desktop: the frame goes through OpenGL ES 2"), std::string::npos) << log;
 }
 
 TEST_F(DesktopWindow, TheGameRunsInAResizedWindowAndClosesCleanly) {

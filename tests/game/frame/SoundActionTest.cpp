@@ -39,6 +39,31 @@ TEST_F(SoundActionTest, CutsALongerSoundAtItsDuration) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
+TEST_F(SoundActionTest, TheEffectStopsOnTheFrameTheDurationEndsNotBeforeOrAfter) {
+    // A 2-second sound under actions of 0.5 s (30 frames), the title voice's
+    // 1.17 s (70.2 frames: the stop falls in frame 71) and 0.2 s (exactly
+    // 12 frames, which must not slip to 13 through rounding).
+    struct Case {
+        double seconds;
+        int stopFrame;
+    };
+    for (Case c : {Case{0.5, 30}, Case{1.17, 71}, Case{0.2, 12}}) {
+        SCOPED_TRACE(c.seconds);
+        auto* a = SoundAction::create("voice.mp3", c.seconds);
+        node->runAction(a);
+        game.step(1);
+        unsigned id = a->getID();
+        ASSERT_TRUE(game.audio().isEffectPlaying(id));
+        int frame = 1;
+        while (frame < 200 && game.audio().isEffectLive(id)) {
+            game.step(1);
+            ++frame;
+        }
+        EXPECT_EQ(frame, c.stopFrame);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
+}
+
 TEST_F(SoundActionTest, ASequenceMovesOnAsTheSoundEnds) {
     int calledAtFrame = -1;
     node->runAction(Sequence::create(SoundAction::create("voice.mp3", 2.0),

@@ -4,10 +4,13 @@
 #include <thread>
 
 #include "CoreTestSupport.h"
+#include "platform/actions/Repeat.h"
+#include "platform/actions/RotateBy.h"
 #include "platform/core/GLView.h"
 #include "platform/core/Node.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
+#include "platform/harness/Harness.h"
 #include "platform/transitions/TransitionScene.h"
 
 using namespace platform;
@@ -195,6 +198,82 @@ TEST_F(Scenes, RunOnFrameThreadRunsQueuedWorkAtTheStartOfAFrame) {
     EXPECT_EQ(ran, 0);
     step();
     EXPECT_EQ(ran, 100);
+}
+
+// A node of a scene that notes its entry, its exit and its death, and keeps
+// what a scene's buttons keep: a turning action, a timer and a touch listener.
+struct Life {
+    int entered = 0, exited = 0, died = 0;
+    bool diedWithoutDirector = false;
+};
+
+class Watched : public Node {
+public:
+    static Watched* create(Life* life) {
+        auto* n = createWith<Watched>();
+        n->life_ = life;
+        return n;
+    }
+    ~Watched() override {
+        ++life_->died;
+        if (!Director::peekInstance()) life_->diedWithoutDirector = true;
+    }
+    void onEnter() override {
+        Node::onEnter();
+        ++life_->entered;
+    }
+    void onExit() override {
+        ++life_->exited;
+        Node::onExit();
+    }
+
+private:
+    Life* life_ = nullptr;
+};
+
+Scene* watchedScene(Life& life, RefPtr<Action>& turn) {
+    auto* s = Scene::create();
+    auto* n = Watched::create(&life);
+    s->addChild(n);
+    turn = n->runAction(RepeatForever::create(RotateBy::create(1.0, 90)));
+    n->schedule([](double) {}, "tick", 0);
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(l, n);
+    return s;
+}
+
+// The game may end at any frame, a fade under way included: both scenes of
+// the fade exit, their actions stop, and every node is gone before the
+// director's services are (a node outliving them would unregister from a
+// freed dispatcher). The title's fade to the level list lasts 0.8 s, 48
+// frames; the change starts after the frame it is asked for in.
+TEST(Teardown, EndingTheRunAtAnyFrameOfAFadeExitsBothScenesAndFreesEveryNode) {
+    for (bool push : {false, true}) {
+        for (int frame = 0; frame <= 50; ++frame) {
+            SCOPED_TRACE(std::string(push ? "push" : "replace") + ", ended after frame " + std::to_string(frame));
+            Life out, in;
+            RefPtr<Action> outTurn, inTurn;
+            {
+                Harness game;
+                game.runScene(watchedScene(out, outTurn));
+                game.step();
+                auto* fade = TransitionFade::create(0.8, watchedScene(in, inTurn));
+                if (push) Director::getInstance()->pushScene(fade);
+                else Director::getInstance()->replaceScene(fade);
+                game.step(frame);
+                EXPECT_EQ(Director::getInstance()->isInTransition(), frame >= 1 && frame <= 48);
+                EXPECT_EQ(in.entered, frame >= 1 ? 1 : 0);
+            }
+            for (const Life* life : {&out, &in}) {
+                EXPECT_EQ(life->exited, life->entered);
+                EXPECT_EQ(life->died, 1);
+                EXPECT_FALSE(life->diedWithoutDirector);
+            }
+            EXPECT_FALSE(outTurn->isRunning());
+            EXPECT_FALSE(inTurn->isRunning());
+        }
+    }
 }
 
 } // namespace

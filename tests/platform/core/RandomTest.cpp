@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 using namespace platform;
@@ -44,6 +47,35 @@ TEST(Random, SeedingRepeatsTheSequenceAndShufflesArePermutations) {
     Random::shuffle(shuffled);
     EXPECT_TRUE(std::is_permutation(v.begin(), v.end(), shuffled.begin()));
     EXPECT_NE(v, shuffled);
+}
+
+// What a launch draws first: the seed it used and the next eight numbers.
+struct LaunchDraws {
+    uint32_t seed;
+    std::vector<uint32_t> draws;
+};
+LaunchDraws launch(std::optional<uint32_t> seed) {
+    LaunchDraws l{Random::seedForLaunch(seed), {}};
+    for (int i = 0; i < 8; ++i) l.draws.push_back(Random::next());
+    return l;
+}
+
+TEST(Random, LaunchesWithoutASeedDrawDifferentlyAndOneSeedReplaysTheSameDraws) {
+    LogCapture logs;
+    LaunchDraws first = launch(std::nullopt), second = launch(std::nullopt);
+    EXPECT_NE(first.seed, second.seed);
+    EXPECT_NE(first.draws, second.draws);
+    // Each launch names its seed, and that seed plays the run again.
+    std::string s = std::to_string(first.seed);
+    EXPECT_EQ(logs.count("Random: seed " + s + " drawn at launch (replay with --seed " + s + ")"), 1);
+    EXPECT_EQ(launch(first.seed).draws, first.draws);
+
+    LaunchDraws a = launch(42u), b = launch(42u);
+    EXPECT_EQ(a.seed, 42u);
+    EXPECT_EQ(a.draws, b.draws);
+    EXPECT_EQ(logs.count("Random: seed 42 given at launch"), 2);
+    Random::seed(42);
+    EXPECT_EQ(Random::next(), a.draws[0]);
 }
 
 } // namespace

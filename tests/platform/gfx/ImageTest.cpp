@@ -2,10 +2,14 @@
 // missing files turn into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 #include <zlib.h>
 
 #include "fixtures/GfxFixtures.h"
@@ -43,8 +47,14 @@ std::vector<uint8_t> png(const std::vector<uint8_t>& rgba, int w, int h, bool al
     return out;
 }
 
-// A JPEG of one colour, or of busy noise (so that most of the file is scan data).
-std::vector<uint8_t> jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b, bool noise = false) {
+// How a test JPEG is written: one colour (or busy noise, so that most of the
+// file is scan data), grey or three components, 4:2:0 or full chroma,
+// baseline or progressive, Huffman or arithmetic coding.
+struct JpegKind {
+    bool noise = false, grey = false, fullChroma = false, progressive = false, arithmetic = false;
+};
+
+std::vector<uint8_t> jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b, JpegKind kind = {}) {
     jpeg_compress_struct c;
     jpeg_error_mgr err;
     c.err = jpeg_std_error(&err);
@@ -54,18 +64,22 @@ std::vector<uint8_t> jpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b, bool no
     jpeg_mem_dest(&c, &mem, &size);
     c.image_width = static_cast<JDIMENSION>(w);
     c.image_height = static_cast<JDIMENSION>(h);
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
+    c.input_components = kind.grey ? 1 : 3;
+    c.in_color_space = kind.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 95, TRUE);
+    if (kind.fullChroma)
+        for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    if (kind.progressive) jpeg_simple_progression(&c);
+    c.arith_code = kind.arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(w) * 3);
+    const int n = c.input_components;
+    std::vector<uint8_t> row(static_cast<size_t>(w) * n);
     while (c.next_scanline < c.image_height) {
         for (int x = 0; x < w; ++x) {
-            uint8_t n = noise ? static_cast<uint8_t>((x * 37) ^ (c.next_scanline * 91)) : 0;
-            row[x * 3] = r ^ n;
-            row[x * 3 + 1] = g ^ n;
-            row[x * 3 + 2] = b ^ n;
+            uint8_t noise = kind.noise ? static_cast<uint8_t>((x * 37) ^ (c.next_scanline * 91)) : 0;
+            const uint8_t rgb[3] = {r, g, b};
+            for (int k = 0; k < n; ++k) row[x * n + k] = rgb[k] ^ noise;
         }
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&c, &p, 1);
@@ -133,7 +147,7 @@ TEST_F(Images, JpegDecodesToOpaqueRgba) {
 
 TEST_F(Images, BadFilesAreRefusedWithALogLine) {
     std::vector<uint8_t> good = png(gradient(32, 32), 32, 32);
-    std::vector<uint8_t> goodJpeg = jpeg(64, 64, 10, 20, 30, true);
+    std::vector<uint8_t> goodJpeg = jpeg(64, 64, 10, 20, 30, {.noise = true});
     auto cut = [](std::vector<uint8_t> v, size_t n) {
         v.resize(n);
         return v;
@@ -194,6 +208,40 @@ TEST_F(Images, MissingAndBadPicturesShowANamedPlaceholderLoggedOnce) {
     EXPECT_NE(px("absent.png", 0, 0), px("broken.png", 0, 0));
     EXPECT_NE(px("absent.png", 0, 0), px("absent.png", 8, 0));
     EXPECT_EQ(px("absent.png", 0, 0), px("absent.png", 8, 8));
+
+    // Each carries its name in dark letters inside the box: a short name on
+    // one line (letters 7 pixels high), a long one wrapped onto lines of ten.
+    // The checker alone has no dark pixel (the nameless stand-in).
+    auto inkRows = [](const std::string& name, int& left, int& right) {
+        Texture2D* t = TextureCache::instance().addImage(name);
+        EXPECT_EQ(t->getContentSize(), Size(64, 64));
+        std::vector<uint8_t> p = t->readPixels(false);
+        int rows = 0;
+        left = 64, right = -1;
+        for (int y = 0; y < 64; ++y) {
+            bool any = false;
+            for (int x = 0; x < 64; ++x) {
+                const uint8_t* c = &p[(y * 64 + x) * 4];
+                if (c[0] < 64 && c[1] < 64 && c[2] < 64) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+            rows += any;
+        }
+        return rows;
+    };
+    int left, right;
+    EXPECT_EQ(inkRows("", left, right), 0);
+    int one = inkRows("absent.png", left, right);
+    EXPECT_GE(one, 5);
+    EXPECT_LE(one, 7);
+    EXPECT_GE(left, 1);
+    EXPECT_LE(right, 62);
+    EXPECT_GT(inkRows("Egg1_Mountain_front.png", left, right), 2 * 7);  // three lines
+    EXPECT_GE(left, 1);
+    EXPECT_LE(right, 62);
 }
 
 TEST_F(Images, EachFileIsLoadedOnceAndShared) {
@@ -217,6 +265,285 @@ TEST_F(Images, ReleasedPixelsBelongToTheCaller) {
     EXPECT_EQ(px[0], 9);
     EXPECT_EQ(img.getData(), nullptr);
     EXPECT_EQ(img.getDataLen(), 0u);
+}
+
+// --- the decoders against files written by another encoder ---------------------
+
+// A PNG as libpng writes it: samples given one a value (an index for a
+// palette), any colour type and depth, Adam7 or not, with a tRNS chunk from
+// paletteAlpha (palette) or key (grey: key[0]; colour: key[0..2]).
+struct PngFile {
+    int width = 13, height = 7, type = PNG_COLOR_TYPE_GRAY, depth = 8;
+    bool adam7 = false;
+    std::vector<uint16_t> samples;
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+    std::vector<uint16_t> key;
+};
+
+int channelsOf(int type) {
+    switch (type) {
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+    }
+}
+
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+// Rows are packed beforehand (one byte a sample below 8 bits, which libpng
+// packs; big-endian pairs at 16), so nothing with a destructor is made
+// between the setjmp and the library's calls.
+bool writePngRows(const PngFile& f, std::vector<png_bytep>& rows, std::vector<uint8_t>& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_check_for_invalid_index(png, 0);  // some files carry indices past their palette
+    png_set_IHDR(png, info, static_cast<png_uint_32>(f.width), static_cast<png_uint_32>(f.height), f.depth, f.type,
+                 f.adam7 ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (f.type == PNG_COLOR_TYPE_PALETTE) {
+        png_set_PLTE(png, info, f.palette.data(), static_cast<int>(f.palette.size()));
+        if (!f.paletteAlpha.empty())
+            png_set_tRNS(png, info, f.paletteAlpha.data(), static_cast<int>(f.paletteAlpha.size()), nullptr);
+    } else if (!f.key.empty()) {
+        png_color_16 key{};
+        if (f.type == PNG_COLOR_TYPE_GRAY) {
+            key.gray = f.key[0];
+        } else {
+            key.red = f.key[0];
+            key.green = f.key[1];
+            key.blue = f.key[2];
+        }
+        png_set_tRNS(png, info, nullptr, 0, &key);
+    }
+    png_write_info(png, info);
+    if (f.depth < 8) png_set_packing(png);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+std::vector<uint8_t> writePng(const PngFile& f) {
+    const int n = channelsOf(f.type), bytes = f.depth == 16 ? 2 : 1;
+    std::vector<uint8_t> packed(static_cast<size_t>(f.width) * f.height * n * bytes);
+    for (size_t i = 0; i < f.samples.size(); ++i) {
+        if (bytes == 2) {
+            packed[i * 2] = static_cast<uint8_t>(f.samples[i] >> 8);
+            packed[i * 2 + 1] = static_cast<uint8_t>(f.samples[i]);
+        } else {
+            packed[i] = static_cast<uint8_t>(f.samples[i]);
+        }
+    }
+    std::vector<png_bytep> rows(static_cast<size_t>(f.height));
+    for (int y = 0; y < f.height; ++y) rows[y] = packed.data() + static_cast<size_t>(y) * f.width * n * bytes;
+    std::vector<uint8_t> out;
+    EXPECT_TRUE(writePngRows(f, rows, out));
+    return out;
+}
+
+// What a sample of that depth is in 8 bits: 1, 2 and 4 bits spread over the
+// full range, 16 bits rounded to the nearest.
+uint8_t eightBit(uint16_t v, int depth) {
+    if (depth == 16) return static_cast<uint8_t>(std::lround(v * 255.0 / 65535.0));
+    return static_cast<uint8_t>(v * 255 / ((1 << depth) - 1));
+}
+
+// The straight RGBA the file stands for, worked out from its samples.
+std::vector<uint8_t> expectedRgba(const PngFile& f) {
+    const int n = channelsOf(f.type);
+    std::vector<uint8_t> px;
+    for (int i = 0; i < f.width * f.height; ++i) {
+        const uint16_t* v = &f.samples[static_cast<size_t>(i) * n];
+        uint8_t p[4] = {0, 0, 0, 255};
+        if (f.type == PNG_COLOR_TYPE_PALETTE) {
+            if (v[0] < f.palette.size()) {
+                p[0] = f.palette[v[0]].red;
+                p[1] = f.palette[v[0]].green;
+                p[2] = f.palette[v[0]].blue;
+                if (v[0] < f.paletteAlpha.size()) p[3] = f.paletteAlpha[v[0]];
+            }
+        } else if (n <= 2) {
+            p[0] = p[1] = p[2] = eightBit(v[0], f.depth);
+            if (n == 2) p[3] = eightBit(v[1], f.depth);
+            if (!f.key.empty() && v[0] == f.key[0]) p[3] = 0;
+        } else {
+            for (int k = 0; k < 3; ++k) p[k] = eightBit(v[k], f.depth);
+            if (n == 4) p[3] = eightBit(v[3], f.depth);
+            if (!f.key.empty() && v[0] == f.key[0] && v[1] == f.key[1] && v[2] == f.key[2]) p[3] = 0;
+        }
+        px.insert(px.end(), p, p + 4);
+    }
+    return px;
+}
+
+// Samples that reach every value of the depth, with a few pixels repeating
+// the first pixel's colour (for a tRNS key). Palette indices stay below
+// `colours`.
+PngFile pngFile(int type, int depth, bool adam7, int colours = 0) {
+    PngFile f;
+    f.type = type;
+    f.depth = depth;
+    f.adam7 = adam7;
+    const int n = channelsOf(type);
+    const uint32_t top = type == PNG_COLOR_TYPE_PALETTE ? static_cast<uint32_t>(colours) : (1u << depth);
+    uint32_t seed = static_cast<uint32_t>(type * 131 + depth * 7 + adam7);
+    for (int i = 0; i < f.width * f.height; ++i)
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1664525u + 1013904223u;
+            uint32_t v = i < 3 ? (i == 2 ? top - 1 : 0) : (seed >> 8) % top;  // both ends of the range
+            f.samples.push_back(static_cast<uint16_t>(i % 5 == 4 ? f.samples[k] : v));
+        }
+    for (int i = 0; i < colours; ++i)
+        f.palette.push_back(png_color{static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i),
+                                      static_cast<png_byte>(i * 11 + 5)});
+    return f;
+}
+
+TEST_F(Images, PngOfEveryColourTypeDepthAndInterlaceDecodesExactly) {
+    struct Case {
+        const char* name;
+        int type, depth, colours;
+        bool transparency;
+    };
+    const Case cases[] = {
+        {"grey 1", PNG_COLOR_TYPE_GRAY, 1, 0, false},
+        {"grey 2 with a key", PNG_COLOR_TYPE_GRAY, 2, 0, true},
+        {"grey 4", PNG_COLOR_TYPE_GRAY, 4, 0, false},
+        {"grey 8 with a key", PNG_COLOR_TYPE_GRAY, 8, 0, true},
+        {"grey 16 with a key", PNG_COLOR_TYPE_GRAY, 16, 0, true},
+        {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, 0, false},
+        {"grey and alpha 16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, 0, false},
+        {"colour 8", PNG_COLOR_TYPE_RGB, 8, 0, false},
+        {"colour 8 with a key", PNG_COLOR_TYPE_RGB, 8, 0, true},
+        {"colour 16 with a key", PNG_COLOR_TYPE_RGB, 16, 0, true},
+        {"colour and alpha 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, 0, false},
+        {"colour and alpha 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, 0, false},
+        {"palette 1", PNG_COLOR_TYPE_PALETTE, 1, 2, false},
+        {"palette 2 of 3", PNG_COLOR_TYPE_PALETTE, 2, 3, true},
+        {"palette 4 of 16", PNG_COLOR_TYPE_PALETTE, 4, 16, false},
+        {"palette 8 of 200 with alphas", PNG_COLOR_TYPE_PALETTE, 8, 200, true},
+    };
+    for (const Case& c : cases)
+        for (bool adam7 : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (adam7 ? ", Adam7" : ""));
+            PngFile f = pngFile(c.type, c.depth, adam7, c.colours);
+            if (c.transparency && c.type == PNG_COLOR_TYPE_PALETTE) {
+                for (int i = 0; i < c.colours / 2; ++i) f.paletteAlpha.push_back(static_cast<uint8_t>(i * 3));
+            } else if (c.transparency) {
+                f.key.assign(f.samples.begin(), f.samples.begin() + channelsOf(c.type));
+            }
+            std::vector<uint8_t> file = writePng(f);
+            LogCapture log;
+            Image img;
+            ASSERT_TRUE(img.initWithImageData(file.data(), file.size()));
+            EXPECT_TRUE(log.lines().empty());
+            ASSERT_EQ(img.getWidth(), 13);
+            ASSERT_EQ(img.getHeight(), 7);
+            bool alpha = c.transparency || (c.type & PNG_COLOR_MASK_ALPHA) != 0;
+            EXPECT_EQ(img.hasAlpha(), alpha);
+            std::vector<uint8_t> want = expectedRgba(f);
+            std::vector<uint8_t> got(img.getData(), img.getData() + img.getDataLen());
+            EXPECT_EQ(got, want);
+        }
+    // A single pixel, interlaced: six of the seven passes are empty.
+    PngFile one = pngFile(PNG_COLOR_TYPE_RGB_ALPHA, 16, true);
+    one.width = one.height = 1;
+    one.samples = {0x00FF, 0x10F0, 0xA000, 0xFF00};  // high bytes 0, 16, 160, 255
+    std::vector<uint8_t> file = writePng(one);
+    Image img;
+    ASSERT_TRUE(img.initWithImageData(file.data(), file.size()));
+    EXPECT_EQ(std::vector<uint8_t>(img.getData(), img.getData() + 4), (std::vector<uint8_t>{1, 17, 159, 254}));
+}
+
+TEST_F(Images, PaletteIndicesPastTheEndShowOpaqueBlackWithOneLogLine) {
+    for (bool adam7 : {false, true}) {
+        SCOPED_TRACE(adam7 ? "Adam7" : "plain");
+        Log::resetOnce();
+        PngFile f = pngFile(PNG_COLOR_TYPE_PALETTE, 4, adam7, 5);
+        f.paletteAlpha = {0, 80};
+        f.samples[6] = 9;
+        f.samples[20] = 15;
+        f.samples[f.samples.size() - 1] = 5;  // the first index past the end
+        std::vector<uint8_t> file = writePng(f);
+        std::vector<uint8_t> want = expectedRgba(f);
+        for (size_t i : {6u, 20u, 90u})
+            EXPECT_EQ(std::vector<uint8_t>(want.begin() + i * 4, want.begin() + i * 4 + 4),
+                      (std::vector<uint8_t>{0, 0, 0, 255}));
+
+        FileUtils::instance().addMemoryFile("odd_palette.png", file);
+        LogCapture log;
+        for (int twice = 0; twice < 2; ++twice) {
+            Image img;
+            ASSERT_TRUE(img.initWithImageFile("odd_palette.png"));
+            EXPECT_EQ(std::vector<uint8_t>(img.getData(), img.getData() + img.getDataLen()), want);
+        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count("\"odd_palette.png\": 3 pixels have palette indices past its 5 colours"), 1)
+            << log.lines()[0];
+    }
+}
+
+TEST_F(Images, ArithmeticCodedJpegsAreRefused) {
+    // A few hundred bytes that declare the largest picture allowed, the same
+    // cut short with its end marker put back, and a small whole one.
+    std::vector<uint8_t> huge = jpeg(8192, 8192, 90, 90, 90, {.grey = true, .arithmetic = true});
+    ASSERT_LT(huge.size(), 4096u);
+    const uint8_t scanMarker[] = {0xFF, 0xDA};
+    auto scan = std::search(huge.begin(), huge.end(), std::begin(scanMarker), std::end(scanMarker));
+    ASSERT_NE(scan, huge.end());
+    std::vector<uint8_t> cut(huge.begin(), scan + (huge.end() - scan) / 2);
+    cut.insert(cut.end(), {0xFF, 0xD9});
+    const std::vector<uint8_t> files[] = {huge, cut, jpeg(16, 16, 10, 200, 30, {.arithmetic = true})};
+    for (const std::vector<uint8_t>& file : files) {
+        LogCapture log;
+        Image img;
+        EXPECT_FALSE(img.initWithImageData(file.data(), file.size()));
+        EXPECT_EQ(img.getData(), nullptr);
+        EXPECT_EQ(log.count("cannot read picture data: arithmetic-coded JPEG not supported"), 1);
+    }
+}
+
+TEST_F(Images, ProgressiveAndGreyJpegsDecodeUpToTheSizeLimit) {
+    struct Case {
+        const char* name;
+        int side;
+        JpegKind kind;
+        uint8_t r, g, b;
+    };
+    const Case cases[] = {
+        {"progressive 4:4:4 at the limit", Image::kMaxDimension, {.fullChroma = true, .progressive = true}, 40, 160, 220},
+        {"progressive grey", 37, {.grey = true, .progressive = true}, 77, 77, 77},
+        {"baseline 4:4:4", 21, {.fullChroma = true}, 250, 10, 128},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Image img;
+        {
+            std::vector<uint8_t> file = jpeg(c.side, c.side, c.r, c.g, c.b, c.kind);
+            ASSERT_TRUE(img.initWithImageData(file.data(), file.size())) << (log.lines().empty() ? "" : log.lines()[0]);
+        }
+        ASSERT_EQ(img.getWidth(), c.side);
+        ASSERT_EQ(img.getHeight(), c.side);
+        const size_t pixels = static_cast<size_t>(c.side) * c.side;
+        for (size_t i = 0; i < pixels; i += 1 + pixels / 997) {
+            const uint8_t* p = img.getData() + i * 4;
+            ASSERT_NEAR(p[0], c.r, 3) << i;
+            ASSERT_NEAR(p[1], c.g, 3) << i;
+            ASSERT_NEAR(p[2], c.b, 3) << i;
+            ASSERT_EQ(p[3], 255) << i;
+        }
+    }
 }
 
 } // namespace

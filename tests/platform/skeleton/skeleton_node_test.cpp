@@ -247,10 +247,41 @@ TEST_F(SkeletonNodeTest, MissingOrBrokenFilesGiveAnEmptySkeletonThatBehaves) {
         node->clearTracks();
         node->setTimeScale(1.4f);
         run(node, 3);
-        node->setPosition(Vec2(10, 10));
-        EXPECT_EQ(node->getBoundingBox(), Rect(10, 10, 0, 0));
-        gfxtest::drawFrame(node);
-        EXPECT_EQ(pixel(10, 10), kBlack);
+        // For the game's logic it is empty; on screen it is a pale box with
+        // the file's name in dark letters, centred on the node (at scale 0.5
+        // one texel a pixel: 15 high, 7 rows of letters in the middle).
+        node->setPosition(Vec2(32, 24));
+        node->setScale(0.5f);
+        EXPECT_EQ(node->getBoundingBox(), Rect(32, 24, 0, 0));
+        EXPECT_EQ(node->getContentSize(), Size(0, 0));
+        const Color4B kGrey(128, 128, 128, 255);
+        gfxtest::drawFrame(node, Color4F(kGrey));
+        int ink = 0, fill = 0;
+        std::vector<Color4B> row;
+        for (int x = 0; x < gfxtest::kWindowW; ++x) {
+            Color4B p = pixel(x, 24);
+            row.push_back(p);
+            ink += p.r < 64 && p.g < 64 && p.b < 64;
+            fill += p.r > 200 && p.g > 200 && p.b > 180;
+        }
+        EXPECT_GT(ink, 10) << c.json;
+        EXPECT_GT(fill, 10) << c.json;
+        // Mirrored, the name still reads left to right: the same row.
+        node->setScaleX(-0.5f);
+        gfxtest::drawFrame(node, Color4F(kGrey));
+        int same = 0;
+        for (int x = 0; x < gfxtest::kWindowW; ++x) same += pixel(x, 24) == row[static_cast<size_t>(x)];
+        EXPECT_GE(same, gfxtest::kWindowW - 2) << c.json;
+        node->setScaleX(0.5f);
+        EXPECT_EQ(pixel(32, 34), kGrey) << str(pixel(32, 34));
+        EXPECT_EQ(pixel(32, 14), kGrey);
+        EXPECT_NE(pixel(32, 30), kGrey);  // the box's upper part
+        // Both nodes of the file show one box texture, made once.
+        EXPECT_EQ(SkeletonRenderer::standInTexture(c.json), SkeletonRenderer::standInTexture(c.json));
+        // Hidden by the node's opacity like any skeleton.
+        node->setOpacity(0);
+        gfxtest::drawFrame(node, Color4F(kGrey));
+        EXPECT_EQ(pixel(32, 24), kGrey);
     }
 }
 
