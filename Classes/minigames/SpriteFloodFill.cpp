@@ -63,10 +63,11 @@ const Color4B kFirstBrushColor(255, 50, 50, 255);
 
 Scene* SpriteFloodFill::scene() { return createSceneWith<SpriteFloodFill>(); }
 
-bool SpriteFloodFill::init() {
-    if (!Layer::init()) return false;
+bool SpriteFloodFill::setUpScene() {
+    // One touch listener, which lets touches through to whatever lies under
+    // the painter; no back key (the painter declares no exit).
+    skipListeners();
     registerTouch();
-    // The painter lets touches through to whatever lies under it.
     touchListener_->setSwallowTouches(false);
 
     fillBusy_ = true;

@@ -45,7 +45,6 @@ public:
     static constexpr int kStencilTag = 3333;
 
     static platform::Scene* scene();
-    bool init() override;
     // Finishes a pending fill: drains the runs and uploads the canvas; the
     // update after that ends the fill's busy time.
     void update(double dt) override;
@@ -140,6 +139,9 @@ public:
     bool isInsideStencil() const { return insideStencil_ != 0; }
     float tapDelay() const { return tapDelay_; }
     platform::EventListenerTouchOneByOne* touchListener() const { return touchListener_; }
+
+protected:
+    bool setUpScene() override;
 
 private:
     // Stamp rules: a move paints the picture's pixels and the column and row
