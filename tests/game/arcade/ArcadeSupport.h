@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "arcade/ArcadeShell.h"
+#include "fixtures/skeleton_fixtures.h"
 #include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Director.h"
@@ -44,10 +46,24 @@ inline platform::Vec2 centre(const platform::Node* n) {
 
 inline std::string text(const platform::Label* label) { return label ? label->getString() : "<no label>"; }
 
+// The skeletons the arcade scenes load, as resource files with the
+// animations their code names. Call after the Harness exists (a new harness
+// starts without them).
+inline void installSkeletons() {
+    auto install = [](const std::string& base, std::initializer_list<const char*> animations) {
+        fixtures::SkeletonFixture f;
+        f.slot("Body");
+        for (const char* a : animations) f.animation(a, 1.0);
+        f.installFiles(base);
+    };
+    for (int n = 1; n <= 6; ++n) install("Dino_" + std::to_string(n), {"Idle", "Tap"});
+    install("Water_Jumping_View", {"Idle", "Jump_1", "Jump_2"});
+}
+
 class ArcadeScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        installSkeletons();
         LevelScreenNo = 2;  // as after the title's Play: the loading screen leads to the list
     }
 

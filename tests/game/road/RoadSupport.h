@@ -33,7 +33,6 @@ protected:
         headless::ScriptError error;
         ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
             << path_ << ":" << error.line << ": " << error.message;
-        resetSharedState();
         platform::FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
         if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) platform::Random::seed(*seed);
         GameApplication::start();
