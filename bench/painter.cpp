@@ -13,9 +13,9 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/SharedState.h"
 #include "minigames/SpriteFloodFill.h"
 #include "platform/core/Director.h"
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/events/Touch.h"
@@ -35,8 +35,7 @@ constexpr double kDt = 1.0 / 60.0;
 // `brush` pixels across.
 SpriteFloodFill* openPainter(int brush) {
     Log::setEchoToStderr(false);
-    resetSharedState();
-    TextureCache::instance().removeAllTextures();
+    resetToLaunchState();
     std::vector<uint8_t> dot(static_cast<size_t>(brush) * brush * 4, 0);
     double r = brush / 2.0;
     for (int y = 0; y < brush; ++y)

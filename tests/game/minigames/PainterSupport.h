@@ -50,20 +50,12 @@ inline void declareArt(const std::string& name, const std::vector<std::string>& 
 class Painter : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
-        platform::TextureCache::instance().removeAllTextures();
-        platform::Image::forgetDeclared();
         platform::Image::declareSolid("dummy_dot.png", 1, 1, 255, 255, 255, 255);
         game.runScene(SpriteFloodFill::scene());
         game.step();
         layer = game.find<SpriteFloodFill>();
         ASSERT_NE(layer, nullptr);
     }
-    void TearDown() override {
-        platform::Image::forgetDeclared();
-        platform::TextureCache::instance().removeAllTextures();
-    }
-
     // A new painter scene whose brush is the given picture.
     void reopenWithBrush(int w, int h, std::vector<uint8_t> rgba) {
         platform::TextureCache::instance().removeAllTextures();
