@@ -9,6 +9,7 @@
 #include "platform/audio/SimpleAudio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/nodes/Label.h"
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/skeleton/SkeletonAnimation.h"
@@ -80,6 +81,8 @@ void Hole_Game_View::buildPlay() {
         Sequence::create(DelayTime::create(0.5 + 0.5 * u()), CallFunc::create([this] { CharJump(2); })));
     mHelper::printAllAnimation(dinos_[0]);
     addPictures(kFrontPieces);
+    // A bomb hit's flash, loaded now rather than at the first hit.
+    TextureCache::instance().addImage("Fish_Tap-effect.png");
 }
 
 void Hole_Game_View::onHudReady() {
