@@ -10,7 +10,7 @@
 
 #include "frame/LevelComplete.h"
 #include "frame/SharedState.h"
-#include "game/road/RoadPlay.h"
+#include "RoadSupport.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/host/inprocess/InProcessHost.h"
 #include "story/Character_DressUp.h"
@@ -20,8 +20,9 @@ using namespace platform;
 
 namespace {
 
-class EggCareRoad : public roadtest::RoadPlay {
+class EggCareRoad : public roadtest::Road {
 protected:
+    using Road::Road;
     // What every road of a care scene shows from its celebration on.
     void celebrateAndReturn(const char* celebrationShot, const char* careScene) {
         ASSERT_TRUE(playTo(celebrationShot));
@@ -45,8 +46,16 @@ protected:
     }
 };
 
-TEST_F(EggCareRoad, EggThreeIsDressedInFourCategoriesAndCelebrated) {
-    ASSERT_TRUE(load("egg-3"));
+class EggThreeRoad : public EggCareRoad {
+protected:
+    EggThreeRoad() : EggCareRoad("egg-3") {}
+};
+class EggFourRoad : public EggCareRoad {
+protected:
+    EggFourRoad() : EggCareRoad("egg-4") {}
+};
+
+TEST_F(EggThreeRoad, IsDressedInFourCategoriesAndCelebrated) {
     ASSERT_TRUE(playTo("03-egg.png"));
     EXPECT_EQ(ImageNo, 3);
     EXPECT_EQ(Selectrd_Level, 3);
@@ -65,8 +74,7 @@ TEST_F(EggCareRoad, EggThreeIsDressedInFourCategoriesAndCelebrated) {
     celebrateAndReturn("06-celebration.png", "Character_DressUp");
 }
 
-TEST_F(EggCareRoad, EggFourIsTreatedWithBothRoundsOfToolsAndCelebrated) {
-    ASSERT_TRUE(load("egg-4"));
+TEST_F(EggFourRoad, IsTreatedWithBothRoundsOfToolsAndCelebrated) {
     ASSERT_TRUE(playTo("03-egg.png"));
     EXPECT_EQ(ImageNo, 4);
     EXPECT_EQ(Selectrd_Level, 4);
