@@ -4,9 +4,13 @@
 
 #include "Level_Screen2.h"
 #include "arcade/Fishing_View.h"
+#include "arcade/Hole_Game_View.h"
+#include "arcade/Water_Jump.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
+#include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Injury_View.h"
 
 namespace {
 
@@ -16,9 +20,9 @@ constexpr GameRoute kRoutes[] = {
     {"Skeleton_Puzzel", nullptr},
     {"Fish_Cleaning", nullptr},
     {"Fire_Camp_Party", nullptr},
-    {"Water_Jump", nullptr},
+    {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
-    {"Hole_Game_View", nullptr},
+    {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", nullptr},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
@@ -32,8 +36,8 @@ constexpr GameRoute kRoutes[] = {
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
     {"Rescue_View", nullptr},
-    {"Character_DressUp", nullptr},
-    {"Injury_View", nullptr},
+    {"Character_DressUp", &Character_DressUp::createScene},
+    {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", &Fishing_View::createScene},
     {"BathView", nullptr},
 };
