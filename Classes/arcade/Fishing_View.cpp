@@ -215,6 +215,8 @@ void Fishing_View::preloadRound() {
         std::string base = name("Fish_%d", kind);
         mHelper::createAnimation(base + ".json", base + ".atlas", 1);
     }
+    // ... and the points labels' font.
+    makePointsLabel("+10");
 }
 
 Sprite* Fishing_View::makeFish(int kind) {
@@ -611,8 +613,12 @@ void Fishing_View::addToCatchBar(float percent) {
 
 void Fishing_View::showScore() { scoreLabel_->setString(name("%d", score_)); }
 
+Label* Fishing_View::makePointsLabel(const char* text) {
+    return gameLabel(text, 28, Color4B(255, 251, 64, 255), Color4B(135, 47, 14, 255), 2);
+}
+
 void Fishing_View::pointsLabel(const char* text) {
-    Label* label = gameLabel(text, 28, Color4B(255, 251, 64, 255), Color4B(135, 47, 14, 255), 2);
+    Label* label = makePointsLabel(text);
     label->setPosition(kPointsLabel);
     addChild(label);
     label->runAction(

@@ -111,6 +111,7 @@ private:
     void catchFlight(platform::Sprite* object, float scale);
     void addToCatchBar(float percent);
     void showScore();
+    static platform::Label* makePointsLabel(const char* text);
     void pointsLabel(const char* text);
     void tapFlash(const platform::Vec2& at);
     void hitStar(const platform::Vec2& at);
