@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "maze/Maze_View.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
@@ -21,7 +22,7 @@ constexpr GameRoute kRoutes[] = {
     {"ABCD_Shadow", nullptr},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
-    {"Maze_View", nullptr},
+    {"Maze_View", &Maze_View::createScene},
     {"Memory_View", nullptr},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
