@@ -42,7 +42,6 @@ protected:
         headless::ScriptError error;
         ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
             << kRoad << ":" << error.line << ": " << error.message;
-        resetSharedState();
         FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
         if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) Random::seed(*seed);
         GameApplication::start();
