@@ -52,12 +52,10 @@ std::ostream& operator<<(std::ostream& os, const Print& p) {
 class MazeGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
         GameApplication::start();
         ASSERT_TRUE(game.launch());
         maze_fx::declarePictures();
     }
-    void TearDown() override { maze_fx::forgetPictures(); }
 
     Maze_View* open(int maze, uint8_t hint = 0, int tries = 0) {
         ImageNo = maze;
