@@ -160,7 +160,7 @@ TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
         const char* scene;  // where the child ends up
     } cases[] = {
         {3, nullptr, true, true, "Egg_Crack_View"},  // the same egg again
-        {16, "Maze_View is not available yet", true, true, "Level_Screen2"},
+        {16, nullptr, true, true, "Maze_View"},  // a drawn maze
         {12, "Hole_Game_View is not available yet", true, true, "Level_Screen2"},
         {5, nullptr, false, false, "Level_Screen2"},  // Done
         {42, nullptr, true, true, "Level_Screen2"},   // an unknown level falls back to the list

@@ -543,8 +543,8 @@ TEST_F(MazeGame, AWonMazeLeavesTheSameStateOnTheSameSeed) {
     ASSERT_TRUE(m->isMazeDone());
     const uint64_t state = sceneStateHash(m);
     const uint64_t sounds = audioLogHash(game.audio());
-    EXPECT_EQ(state, 0u) << describeSceneState(m);
-    EXPECT_EQ(sounds, 0u);
+    EXPECT_EQ(state, 575375114013748592u) << describeSceneState(m);
+    EXPECT_EQ(sounds, 14829938962148875440u);
 }
 
 } // namespace
