@@ -455,6 +455,9 @@ TEST_F(MazeGame, NoIndexLeavesThePathWhateverTheFingerDoes) {
     for (float y = -40; y <= 808; y += 48) border.push_back({1064, y});
     for (float x = 1064; x >= -40; x -= 48) border.push_back({x, 808});
     for (float y = 808; y >= -40; y -= 48) border.push_back({-40, y});
+    // And onto the far places where the free and the wiped footprints wait.
+    border.push_back(Maze_View::kParked);
+    border.push_back(Maze_View::kWiped);
     std::vector<std::vector<Vec2>> strokes{border};
     for (float y = 700; y >= 60; y -= 160) {
         std::vector<Vec2> row;
