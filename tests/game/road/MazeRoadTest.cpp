@@ -15,14 +15,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
-#include "RoadGame.h"
+#include "RoadSupport.h"
 #include "fixtures/maze_support.h"
 #include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
 #include "maze/Maze_View.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/audio/recording/RecordingAudioEngine.h"
+#include "platform/core/Random.h"
+#include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
 #include "platform/harness/Harness.h"
 #include "platform/host/inprocess/InProcessHost.h"
@@ -36,6 +39,13 @@ namespace maze_fx = fixtures::maze;
 namespace {
 
 const std::string kRoad = DINO_ROADS_DIR "/maze.road";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 const std::string kStandIns = DINO_SOURCE_DIR "/assets/standin/";
 
 // --- the road's writer ------------------------------------------------------
@@ -127,25 +137,31 @@ std::string mazeRoad(int first) {
     return std::string(kHead) + mazeStage(first, 4, false) + mazeStage(second, 6, true) + kTail;
 }
 
-TEST(MazeRoad, TheRoadIsWrittenFromThePathTables) {
-    int first = 0;
-    {
-        std::vector<ScriptCommand> head;
-        ASSERT_TRUE(roadtest::parseScript(kHead, "the road's head", head));
-        roadtest::RoadGame road(head, "the road's head");
-        ASSERT_TRUE(road.playTo());
-        Maze_View* maze = road.game.find<Maze_View>();
-        ASSERT_NE(maze, nullptr);
-        first = maze->mazeNumber();
-    }
+TEST(MazeRoadWriter, TheRoadIsWrittenFromThePathTables) {
+    // The head alone, played as a road is, shows which maze the list draws.
+    Harness game;
+    std::vector<ScriptCommand> head;
+    headless::ScriptError error;
+    ASSERT_TRUE(headless::HeadlessScript::parse(kHead, head, error)) << error.line << ": " << error.message;
+    size_t next = 0;
+    if (auto seed = headless::ScriptPlayer::launchSeed(head, next)) Random::seed(*seed);
+    FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
+    GameApplication::start();
+    ASSERT_TRUE(game.launch());
+    headless::ScriptPlayer player(game, "the road's head");
+    for (; next < head.size(); ++next) ASSERT_TRUE(player.play(head[next])) << player.failure();
+    Maze_View* maze = game.find<Maze_View>();
+    ASSERT_NE(maze, nullptr);
+    const int first = maze->mazeNumber();
     ASSERT_GE(first, 1);
     ASSERT_LE(first, 6);
+
     const std::string expected = mazeRoad(first);
     if (std::getenv("DINO_WRITE_ROADS")) std::ofstream(kRoad, std::ios::binary) << expected;
-    EXPECT_EQ(roadtest::readFile(kRoad), expected) << "roads/maze.road is not what its writer writes";
+    EXPECT_EQ(readFile(kRoad), expected) << "roads/maze.road is not what its writer writes";
 }
 
-TEST(MazeRoad, TheFootprintStandInsAreTheFixturesPictures) {
+TEST(MazeRoadWriter, TheFootprintStandInsAreTheFixturesPictures) {
     Harness game;
     maze_fx::declarePictures();
     const bool write = std::getenv("DINO_WRITE_STANDINS") != nullptr;
@@ -164,13 +180,13 @@ TEST(MazeRoad, TheFootprintStandInsAreTheFixturesPictures) {
     }
 }
 
-TEST(MazeRoad, FromTheTitleThroughTwoMazesToTheCelebrationAndBack) {
-    std::vector<ScriptCommand> commands;
-    ASSERT_TRUE(roadtest::parseScript(roadtest::readFile(kRoad), kRoad, commands));
-    roadtest::RoadGame road(commands, kRoad);
-    Harness& game = road.game;
+class MazeRoad : public roadtest::Road {
+protected:
+    MazeRoad() : Road("maze") {}
+};
 
-    ASSERT_TRUE(road.playTo("04-maze.png"));
+TEST_F(MazeRoad, FromTheTitleThroughTwoMazesToTheCelebrationAndBack) {
+    ASSERT_TRUE(playTo("04-maze.png"));
     EXPECT_EQ(game.host().count("showFullAd"), 1);
     EXPECT_EQ(Selectrd_Level, 16);
     Maze_View* first = game.find<Maze_View>();
@@ -179,28 +195,28 @@ TEST(MazeRoad, FromTheTitleThroughTwoMazesToTheCelebrationAndBack) {
     EXPECT_EQ(ImageNo, firstMaze);
     EXPECT_FALSE(first->hintCard().isShown());
 
-    ASSERT_TRUE(road.playTo("05-maze-walk.png"));
+    ASSERT_TRUE(playTo("05-maze-walk.png"));
     EXPECT_TRUE(first->isMazeDone());
     EXPECT_EQ(first->currentStep(), static_cast<int>(maze_fx::route(firstMaze).size()) + 1);
 
-    ASSERT_TRUE(road.playTo("06-maze.png"));
+    ASSERT_TRUE(playTo("06-maze.png"));
     Maze_View* second = game.find<Maze_View>();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->mazeNumber(), firstMaze >= 6 ? 1 : firstMaze + 1);
     EXPECT_EQ(TryCount, 1);
 
-    ASSERT_TRUE(road.playTo("08-level-done.png"));
+    ASSERT_TRUE(playTo("08-level-done.png"));
     EXPECT_TRUE(second->isMazeDone());
     EXPECT_EQ(TryCount, 2);
     EXPECT_TRUE(second->settingPanel()->levelDoneItem->isEnabled());
     EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 3);  // two wins and the lit button
     EXPECT_EQ(game.host().count("showNativeFullAd"), 0);
 
-    ASSERT_TRUE(road.playTo("09-celebration.png"));
+    ASSERT_TRUE(playTo("09-celebration.png"));
     EXPECT_EQ(game.host().count("showNativeFullAd"), 1);
 
-    ASSERT_TRUE(road.playTo());
+    ASSERT_TRUE(playTo());
     EXPECT_EQ(game.sceneHistory(), (std::vector<std::string>{"MainScreen", "Level_Screen2", "Maze_View", "Maze_View",
                                                              "LevelComplete", "Level_Screen2"}));
     EXPECT_EQ(game.host().count("showFullAd"), 1);
