@@ -5,6 +5,7 @@
 #include "Level_Screen2.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
+#include "maze/Maze_View.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
@@ -25,7 +26,7 @@ constexpr GameRoute kRoutes[] = {
     {"ABCD_Shadow", nullptr},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
-    {"Maze_View", nullptr},
+    {"Maze_View", &Maze_View::createScene},
     {"Memory_View", nullptr},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
