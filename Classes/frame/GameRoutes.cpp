@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Fish_Cleaning.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
-    {"Fish_Cleaning", nullptr},
+    {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", nullptr},
     {"Dance_View", nullptr},

@@ -1,0 +1,101 @@
+#pragma once
+// What the fish story's tests share: the skeletons the four scenes load
+// (the story dinosaur, the robot, the ten fish) with the slots and
+// animations their code names, a few pictures of known sizes, and the way
+// to a scene's layer. The skeleton cache keeps the first file it reads for
+// the process, which is why this program primes its own dinosaur.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fixtures/skeleton_fixtures.h"
+#include "frame/SharedState.h"
+#include "frame/mHelper.h"
+#include "platform/core/Ref.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/TextureCache.h"
+#include "platform/harness/Harness.h"
+#include "platform/skeleton/Animation.h"
+#include "platform/skeleton/SkeletonAnimation.h"
+#include "story/StoryDinosaur.h"
+
+namespace fishstory {
+
+inline void prime(const fixtures::SkeletonFixture& f, const std::string& base) {
+    f.installFiles(base);
+    mHelper::createAnimation(base + ".json", base + ".atlas", 1);
+}
+
+// Loads the story's skeletons into the cache once per process.
+inline void primeSkeletons() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    fixtures::SkeletonFixture dino;
+    dino.slot("Body");
+    for (const std::string& s : StoryDinosaur::doctorSlots().names()) dino.slot(s);
+    for (const std::string& s : StoryDinosaur::dirtSlots().names()) dino.slot(s);
+    dino.slot("Fish_Dino_Shadow").slot("Fish_Dino_Shadow2");
+    for (const char* a : {"Sad_sit", "Sneeze_sit", "Happy", "Idle", "Idle_EB", "Eat"}) dino.animation(a, 1.0);
+    prime(dino, "Injury_View");
+
+    fixtures::SkeletonFixture robot;
+    robot.slot("Body").slot("Grass").slot("Shell");
+    for (int n = 41; n <= 50; ++n) robot.slot(std::to_string(n));
+    for (const char* s : {"5", "26", "Back_leg_up_palm"}) robot.slot(s);
+    for (const char* a : {"Idle", "Idle_EB", "Catch_fish_back", "Catch_fish_down", "Catch_fish_down2", "Catch_fish",
+                          "Catch_fish_after_ignore"})
+        robot.animation(a, 1.0);
+    prime(robot, "Spinosaurus_robot");
+
+    fixtures::SkeletonFixture fish;
+    fish.slot("Body").animation("Tap", 0.5);
+    for (int t = 1; t <= 10; ++t) prime(fish, "Fish_" + std::to_string(t));
+    platform::AutoreleasePool::instance().clear();
+}
+
+// Fresh pictures for a test: the story's buttons and the tray's parts at
+// sizes the tests write down; everything else is the 64-point placeholder.
+inline void declarePictures() {
+    using platform::Image;
+    platform::TextureCache::instance().removeAllTextures();
+    Image::forgetDeclared();
+    Image::declareSolid("Next_View.png", 110, 70, 90, 200, 90, 255);
+    Image::declareSolid("LevelDone.png", 90, 80, 90, 90, 200, 255);
+    for (int n = 1; n <= 7; ++n) Image::declareSolid("Robo_Part_Thumb" + std::to_string(n) + ".png", 80, 70, 200, 120, 40, 255);
+}
+
+inline void forgetPictures() {
+    platform::TextureCache::instance().removeAllTextures();
+    platform::Image::forgetDeclared();
+}
+
+// The centre of a node's box, in its parent's space.
+inline platform::Vec2 centre(const platform::Node* n) {
+    platform::Rect r = n->getBoundingBox();
+    return platform::Vec2(r.getMidX(), r.getMidY());
+}
+
+// Frames a t-second action takes (its last step lands within 1e-9 s).
+inline int framesFor(double seconds) { return static_cast<int>(std::ceil(seconds * 60 - 1e-6)); }
+
+// The names on track 0: what plays, then the queue (at most `most`).
+inline std::vector<std::string> trackZero(platform::skeleton::SkeletonAnimation* s, size_t most = 400) {
+    std::vector<std::string> out;
+    for (auto* e = s->getCurrent(0); e && out.size() < most; e = e->getNext()) out.push_back(e->getAnimation()->name());
+    return out;
+}
+
+// The slot's alpha: 0 hidden, 1 shown.
+inline float slotAlpha(platform::skeleton::SkeletonAnimation* s, const std::string& slot) {
+    return mHelper::GetItemOpacity(s, slot.c_str());
+}
+
+// Every node under (and with) `root`.
+inline int countNodes(const platform::Node* root) {
+    int n = 1;
+    for (const platform::Node* c : root->getChildren()) n += countNodes(c);
+    return n;
+}
+
+} // namespace fishstory
