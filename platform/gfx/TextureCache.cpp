@@ -118,6 +118,12 @@ bool TextureCache::isPlaceholder(const Texture2D* texture) const {
     return false;
 }
 
+std::string TextureCache::keyOf(const Texture2D* texture) const {
+    for (const auto& [k, e] : textures_)
+        if (e.texture.get() == texture) return k;
+    return {};
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.texture.get() == texture)
