@@ -59,7 +59,8 @@ TEST_F(EatFish, SixteenFishLieInTwoRowsOfEight) {
     EXPECT_EQ(scene->dinosaur()->getPosition(), Vec2(512, 145));
     EXPECT_EQ(scene->mouthProbe()->getPosition(), kMouth);
     EXPECT_FALSE(scene->mouthProbe()->isVisible());
-    for (const std::string& slot : StoryDinosaur::dirtSlots().names())
+    const SlotList dirt = StoryDinosaur::dirtSlots();
+    for (const std::string& slot : dirt.names())
         EXPECT_EQ(fishstory::slotAlpha(scene->dinosaur(), slot), 0.0f) << slot;
     EXPECT_EQ(fishstory::trackZero(scene->dinosaur()).size(), 200u);
     EXPECT_EQ(played("Cleani_7.mp3"), 1);
@@ -184,17 +185,16 @@ TEST_F(EatFish, TheBackKeyLeavesThroughAFade) {
     EXPECT_EQ(game.sceneName(), "Loading_Screen");
 }
 
+// The scene as it stands after these touches on the fixed seed, written down
+// when it was built: a change that draws in another order, adds a node
+// elsewhere or starts something a frame later shows here.
 TEST_F(EatFish, TheSameDragsLeaveTheSameScene) {
     feed(1);
     game.advance(4.0);
     game.drag(scene->fish(16)->getPosition(), {700, 500}, 0.3);
     feed(7);
     game.advance(1.0);
-    uint64_t h = sceneStateHash(game.scene());
-    h = fnv1a(&h, sizeof h, audioLogHash(game.audio()));
-    uint32_t draw = Random::next();
-    h = fnv1a(&draw, sizeof draw, h);
-    EXPECT_EQ(h, 0ull);
+    EXPECT_EQ(fishstory::fingerprint(game), 0xe80c22d62b6c7b0aull);
 }
 
 } // namespace

@@ -230,7 +230,9 @@ TEST_F(FishCleaning, TwelveItemsEachComeOffAfterTheirRubs) {
             EXPECT_EQ(item->getLocalZOrder(), 30);
             break;
         }
-        if (r.leaves == OctopusSpins100) EXPECT_GE(item->getChildByTag(1)->getScale(), 0.89f);  // it peeped out at 40
+        if (r.leaves == OctopusSpins100) {
+            EXPECT_GE(item->getChildByTag(1)->getScale(), 0.89f);  // it peeped out at 40
+        }
     }
     EXPECT_EQ(scene->itemsCleaned(), 12);
     EXPECT_TRUE(scene->isCleaned());
@@ -238,7 +240,8 @@ TEST_F(FishCleaning, TwelveItemsEachComeOffAfterTheirRubs) {
     EXPECT_EQ(played("Dino_Wing.mp3"), 1);
     EXPECT_EQ(played("Thankyou.mp3") + played("relieving.mp3"), 1);
     EXPECT_EQ(played("effect_bubble_1.mp3"), 2);
-    for (const std::string& slot : StoryDinosaur::dirtSlots().names())
+    const SlotList dirt = StoryDinosaur::dirtSlots();
+    for (const std::string& slot : dirt.names())
         EXPECT_EQ(fishstory::slotAlpha(scene->dinosaur(), slot), 0.0f) << slot;
     // 1.5 s after the last item the view zooms out and the dinosaur is happy.
     game.advance(1.0);
@@ -373,17 +376,16 @@ TEST_F(FishCleaning, TheBackKeyLeavesAtOnce) {
     EXPECT_EQ(played("Btn_tap.mp3"), 1);
 }
 
+// The scene as it stands after these touches on the fixed seed, written down
+// when it was built: a change that draws in another order, adds a node
+// elsewhere or starts something a frame later shows here.
 TEST_F(FishCleaning, TheSameTouchesLeaveTheSameScene) {
     toLineTwo();
     game.tap(centre(scene->nextButton()));
     game.advance(1.2);
     game.drag({{500, 300}, centre(scene->item(6)), centre(scene->item(0))}, 1.0);
     game.advance(0.7);
-    uint64_t h = sceneStateHash(game.scene());
-    h = fnv1a(&h, sizeof h, audioLogHash(game.audio()));
-    uint32_t draw = Random::next();
-    h = fnv1a(&draw, sizeof draw, h);
-    EXPECT_EQ(h, 0ull);
+    EXPECT_EQ(fishstory::fingerprint(game), 0xad3f6222e56c99e5ull);
 }
 
 } // namespace

@@ -12,9 +12,13 @@
 #include "frame/SharedState.h"
 #include "frame/mHelper.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/TextureCache.h"
+#include "platform/audio/recording/RecordingAudio.h"
+#include "platform/core/Random.h"
 #include "platform/harness/Harness.h"
+#include "platform/harness/SceneState.h"
 #include "platform/skeleton/Animation.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "story/StoryDinosaur.h"
@@ -33,8 +37,9 @@ inline void primeSkeletons() {
     done = true;
     fixtures::SkeletonFixture dino;
     dino.slot("Body");
-    for (const std::string& s : StoryDinosaur::doctorSlots().names()) dino.slot(s);
-    for (const std::string& s : StoryDinosaur::dirtSlots().names()) dino.slot(s);
+    const SlotList doctor = StoryDinosaur::doctorSlots(), dirt = StoryDinosaur::dirtSlots();
+    for (const std::string& s : doctor.names()) dino.slot(s);
+    for (const std::string& s : dirt.names()) dino.slot(s);
     dino.slot("Fish_Dino_Shadow").slot("Fish_Dino_Shadow2");
     for (const char* a : {"Sad_sit", "Sneeze_sit", "Happy", "Idle", "Idle_EB", "Eat"}) dino.animation(a, 1.0);
     prime(dino, "Injury_View");
@@ -54,12 +59,14 @@ inline void primeSkeletons() {
     platform::AutoreleasePool::instance().clear();
 }
 
-// Fresh pictures for a test: the story's buttons and the tray's parts at
+// Fresh pictures for a test: the story's background (taps anywhere on it
+// count), its buttons and the tray's parts at
 // sizes the tests write down; everything else is the 64-point placeholder.
 inline void declarePictures() {
     using platform::Image;
     platform::TextureCache::instance().removeAllTextures();
     Image::forgetDeclared();
+    Image::declareSolid("DinoClean_Fish_bg.jpg", 1024, 768, 120, 180, 220, 255);
     Image::declareSolid("Next_View.png", 110, 70, 90, 200, 90, 255);
     Image::declareSolid("LevelDone.png", 90, 80, 90, 90, 200, 255);
     for (int n = 1; n <= 7; ++n) Image::declareSolid("Robo_Part_Thumb" + std::to_string(n) + ".png", 80, 70, 200, 120, 40, 255);
@@ -96,6 +103,15 @@ inline int countNodes(const platform::Node* root) {
     int n = 1;
     for (const platform::Node* c : root->getChildren()) n += countNodes(c);
     return n;
+}
+
+// The running scene, the sounds so far and the random source's next draw, as
+// one value.
+inline uint64_t fingerprint(platform::Harness& game) {
+    uint64_t h = platform::sceneStateHash(game.scene());
+    h = platform::fnv1a(&h, sizeof h, platform::audioLogHash(game.audio()));
+    const uint32_t draw = platform::Random::next();
+    return platform::fnv1a(&draw, sizeof draw, h);
 }
 
 } // namespace fishstory

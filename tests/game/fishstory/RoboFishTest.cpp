@@ -227,6 +227,9 @@ TEST_F(RoboFish, TheBackKeyLeavesAtOnce) {
     EXPECT_EQ(played("Btn_tap.mp3"), 1);
 }
 
+// The scene as it stands after these touches on the fixed seed, written down
+// when it was built: a change that draws in another order, adds a node
+// elsewhere or starts something a frame later shows here.
 TEST_F(RoboFish, TheSameTapsLeaveTheSameScene) {
     game.tap(centre(scene->item(107)));
     game.advance(1.1);
@@ -234,11 +237,7 @@ TEST_F(RoboFish, TheSameTapsLeaveTheSameScene) {
     game.advance(4.0);
     catchOne();
     game.advance(0.5);
-    uint64_t h = sceneStateHash(game.scene());
-    h = fnv1a(&h, sizeof h, audioLogHash(game.audio()));
-    uint32_t draw = Random::next();
-    h = fnv1a(&draw, sizeof draw, h);
-    EXPECT_EQ(h, 0ull);
+    EXPECT_EQ(fishstory::fingerprint(game), 0x82e7f01a2e853caeull);
 }
 
 } // namespace

@@ -169,9 +169,8 @@ TEST_F(RoboMaking, TenPartsBuildTheRobotAndItsButtonAsksForTheAd) {
         EXPECT_EQ(scene->partsPlaced(), k);
         EXPECT_EQ(visibleThumbnails(), std::min(4, 10 - k));
     }
-    const float trayX = scene->trayPanel()->getPositionX();
     game.advance(0.4);
-    EXPECT_NEAR(scene->trayPanel()->getPositionX(), trayX + 150, 1e-3);
+    EXPECT_NEAR(scene->trayPanel()->getPositionX(), 1024 - 64 / 2 + 150, 1e-3);  // the placeholder panel
     EXPECT_FALSE(scene->panel()->levelDoneItem->isVisible());
     EXPECT_GT(scene->levelDoneButton()->getScale(), 0.85f);
     EXPECT_EQ(played("Complete.mp3"), 11);
@@ -194,6 +193,9 @@ TEST_F(RoboMaking, TheBackKeyLeavesAtOnce) {
     EXPECT_EQ(played("Btn_tap.mp3"), 1);
 }
 
+// The scene as it stands after these touches on the fixed seed, written down
+// when it was built: a change that draws in another order, adds a node
+// elsewhere or starts something a frame later shows here.
 TEST_F(RoboMaking, TheSameTouchesLeaveTheSameScene) {
     start();
     for (int i = 0; i < 3; ++i) {
@@ -202,11 +204,7 @@ TEST_F(RoboMaking, TheSameTouchesLeaveTheSameScene) {
     }
     drop(scene->order()[3], {600, 600});
     game.advance(1.0);
-    uint64_t h = sceneStateHash(game.scene());
-    h = fnv1a(&h, sizeof h, audioLogHash(game.audio()));
-    uint32_t draw = Random::next();
-    h = fnv1a(&draw, sizeof draw, h);
-    EXPECT_EQ(h, 0ull);
+    EXPECT_EQ(fishstory::fingerprint(game), 0x5ddc6f639cd5b200ull);
 }
 
 } // namespace
