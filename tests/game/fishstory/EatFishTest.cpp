@@ -19,24 +19,18 @@ using fishstory::centre;
 
 namespace {
 
-struct Skeletons : ::testing::Environment {
-    void SetUp() override { fishstory::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new Skeletons);
-
 const Vec2 kMouth{289.5f, 422.5f};
 
 class EatFish : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fishstory::installSkeletons();
         fishstory::declarePictures();
         game.runScene(Eat_Fish::createScene());
         game.step();
         scene = game.find<Eat_Fish>();
         ASSERT_NE(scene, nullptr);
     }
-    void TearDown() override { fishstory::forgetPictures(); }
 
     bool locked() const { return scene->background()->getNumberOfRunningActions() > 0; }
     int played(const char* file) const { return game.audio().effectsPlayed(file); }

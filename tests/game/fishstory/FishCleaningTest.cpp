@@ -22,25 +22,19 @@ using fishstory::centre;
 
 namespace {
 
-struct Skeletons : ::testing::Environment {
-    void SetUp() override { fishstory::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new Skeletons);
-
 // On the background, below the hose's band.
 const Vec2 kBelowBand{500, 100};
 
 class FishCleaning : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fishstory::installSkeletons();
         fishstory::declarePictures();
         game.runScene(Fish_Cleaning::createScene());
         game.step();
         scene = game.find<Fish_Cleaning>();
         ASSERT_NE(scene, nullptr);
     }
-    void TearDown() override { fishstory::forgetPictures(); }
 
     bool locked() const { return scene->background()->getNumberOfRunningActions() > 0; }
     // Steps until the lock is off (at most 10 s); false when it stays on.

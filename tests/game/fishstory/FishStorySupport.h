@@ -1,9 +1,9 @@
 #pragma once
 // What the fish story's tests share: the skeletons the four scenes load
 // (the story dinosaur, the robot, the ten fish) with the slots and
-// animations their code names, a few pictures of known sizes, and the way
-// to a scene's layer. The skeleton cache keeps the first file it reads for
-// the process, which is why this program primes its own dinosaur.
+// animations their code names, a few pictures of known sizes, and small
+// readings of a scene. Each test installs them after making its harness,
+// which has returned the process to its launch state.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,10 +11,8 @@
 #include "fixtures/skeleton_fixtures.h"
 #include "frame/SharedState.h"
 #include "frame/mHelper.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/TextureCache.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Random.h"
 #include "platform/harness/Harness.h"
@@ -25,16 +23,8 @@
 
 namespace fishstory {
 
-inline void prime(const fixtures::SkeletonFixture& f, const std::string& base) {
-    f.installFiles(base);
-    mHelper::createAnimation(base + ".json", base + ".atlas", 1);
-}
-
-// Loads the story's skeletons into the cache once per process.
-inline void primeSkeletons() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+// The story's skeleton files, as in-memory resources.
+inline void installSkeletons() {
     fixtures::SkeletonFixture dino;
     dino.slot("Body");
     const SlotList doctor = StoryDinosaur::doctorSlots(), dirt = StoryDinosaur::dirtSlots();
@@ -42,7 +32,7 @@ inline void primeSkeletons() {
     for (const std::string& s : dirt.names()) dino.slot(s);
     dino.slot("Fish_Dino_Shadow").slot("Fish_Dino_Shadow2");
     for (const char* a : {"Sad_sit", "Sneeze_sit", "Happy", "Idle", "Idle_EB", "Eat"}) dino.animation(a, 1.0);
-    prime(dino, "Injury_View");
+    dino.installFiles("Injury_View");
 
     fixtures::SkeletonFixture robot;
     robot.slot("Body").slot("Grass").slot("Shell");
@@ -51,30 +41,22 @@ inline void primeSkeletons() {
     for (const char* a : {"Idle", "Idle_EB", "Catch_fish_back", "Catch_fish_down", "Catch_fish_down2", "Catch_fish",
                           "Catch_fish_after_ignore"})
         robot.animation(a, 1.0);
-    prime(robot, "Spinosaurus_robot");
+    robot.installFiles("Spinosaurus_robot");
 
     fixtures::SkeletonFixture fish;
     fish.slot("Body").animation("Tap", 0.5);
-    for (int t = 1; t <= 10; ++t) prime(fish, "Fish_" + std::to_string(t));
-    platform::AutoreleasePool::instance().clear();
+    for (int t = 1; t <= 10; ++t) fish.installFiles("Fish_" + std::to_string(t));
 }
 
-// Fresh pictures for a test: the story's background (taps anywhere on it
+// The pictures of a test: the story's background (taps anywhere on it
 // count), its buttons and the tray's parts at
 // sizes the tests write down; everything else is the 64-point placeholder.
 inline void declarePictures() {
     using platform::Image;
-    platform::TextureCache::instance().removeAllTextures();
-    Image::forgetDeclared();
     Image::declareSolid("DinoClean_Fish_bg.jpg", 1024, 768, 120, 180, 220, 255);
     Image::declareSolid("Next_View.png", 110, 70, 90, 200, 90, 255);
     Image::declareSolid("LevelDone.png", 90, 80, 90, 90, 200, 255);
     for (int n = 1; n <= 7; ++n) Image::declareSolid("Robo_Part_Thumb" + std::to_string(n) + ".png", 80, 70, 200, 120, 40, 255);
-}
-
-inline void forgetPictures() {
-    platform::TextureCache::instance().removeAllTextures();
-    platform::Image::forgetDeclared();
 }
 
 // The centre of a node's box, in its parent's space.

@@ -19,11 +19,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-struct Skeletons : ::testing::Environment {
-    void SetUp() override { fishstory::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new Skeletons);
-
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
     return e ? e->getAnimation()->name() : "";
@@ -32,14 +27,13 @@ std::string playing(SkeletonAnimation* s) {
 class RoboFish : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fishstory::installSkeletons();
         fishstory::declarePictures();
         game.runScene(Robo_Fish::createScene());
         game.step();
         scene = game.find<Robo_Fish>();
         ASSERT_NE(scene, nullptr);
     }
-    void TearDown() override { fishstory::forgetPictures(); }
 
     bool locked() const { return scene->background()->getNumberOfRunningActions() > 0; }
     int played(const char* file) const { return game.audio().effectsPlayed(file); }

@@ -25,13 +25,10 @@ namespace {
 class RoboMaking : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fishstory::installSkeletons();
         fishstory::declarePictures();
     }
-    void TearDown() override {
-        Random::setSource({});
-        fishstory::forgetPictures();
-    }
+    void TearDown() override { Random::setSource({}); }
     // Every draw 0: both shuffle passes swap each entry with the first,
     // which orders the parts 3, 4, 5, 6, 7, 8, 9, 10, 1, 2.
     void startWithZeroDraws() {

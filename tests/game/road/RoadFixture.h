@@ -1,7 +1,8 @@
 #pragma once
 // A road test: the script roads/NAME.road on the bare game (every skeleton
 // the empty stand-in, every picture the placeholder but for the stand-in
-// package), played as the headless runner plays it, from its launch seed.
+// package), played as the headless runner plays it, from its launch seed and
+// the launch state the harness returns the process to.
 // The road's own expectations are checked as it goes; a test stops at the
 // road's pictures to look at what the child and the host saw.
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include "apps/headless/HeadlessScript.h"
 #include "apps/headless/ScriptPlayer.h"
 #include "frame/GameApplication.h"
-#include "frame/SharedState.h"
 #include "platform/core/Random.h"
 #include "platform/files/FileUtils.h"
 #include "platform/harness/Harness.h"
@@ -31,7 +31,6 @@ protected:
         headless::ScriptError error;
         ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
             << file_ << ":" << error.line << ": " << error.message;
-        resetSharedState();
         platform::FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
         if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) platform::Random::seed(*seed);
         GameApplication::start();
