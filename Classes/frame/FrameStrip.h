@@ -5,10 +5,8 @@
 //
 //     splash->runAction(FrameStrip::forever("Clean_water_animation_%d.png", 1, 3, 0.1));
 //     ripple->runAction(Sequence::create(FrameStrip::once("Fish_tap_%d.png", 1, 5, 0.1), FadeTo::create(0.2, 0)));
-namespace platform {
-class Animate;
-class Repeat;
-} // namespace platform
+#include "platform/actions/Repeat.h"
+#include "platform/nodes/Animate.h"
 
 class FrameStrip {
 public:

@@ -11,6 +11,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/nodes/Label.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/transitions/TransitionScene.h"
@@ -88,6 +89,7 @@ bool Fish_Cleaning::setUpScene() {
     splash_->setOpacity(0);
     jet_->setOpacity(0);
 
+    TextureCache::instance().addImage("Clean_Octopus-Spit.png");  // loaded now, shown at the 40th rub
     hand_ = addSprite(HintHand::kPicture, {win.width / 2, win.height / 2}, 18);
     hand_->setScale(0);
 

@@ -15,7 +15,7 @@
 #include "platform/core/Director.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/nodes/Animate.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/nodes/ProgressTimer.h"
 #include "platform/skeleton/SkeletonAnimation.h"
 #include "platform/transitions/TransitionScene.h"
@@ -132,6 +132,15 @@ bool Robo_Fish::setUpScene() {
         DelayTime::create(0.2), Show::create(),
         forever(Sequence::create(ScaleTo::create(0.15, 1.0f, 0.9f), ScaleTo::create(0.15, 1.0f, 1.0f)))));
 
+    // What a new fish and a catch show is loaded now, not while the child plays.
+    for (int t = 1; t <= kFishTypes; ++t) {
+        TextureCache::instance().addImage(numbered("Dummy_Fish_%d.png", t));
+        mHelper::createAnimation(numbered("Fish_%d.json", t), numbered("Fish_%d.atlas", t), 1);
+    }
+    for (int i = 1; i <= 5; ++i) {
+        TextureCache::instance().addImage(numbered("Fish_tap_%d.png", i));
+        if (i <= 4) TextureCache::instance().addImage(numbered("Water_Splash_Animation_%d.png", i));
+    }
     schedule([this](double) { FishGenerat(); }, "FishGenerat", 2.0, kRepeatForever, 0);
     next_ = StoryButton::add(this, "Next_View.png", 85, 10);
     return true;
