@@ -5,7 +5,7 @@
 // celebration, Done and the level list again.
 #include <gtest/gtest.h>
 
-#include "RoadFixture.h"
+#include "RoadSupport.h"
 #include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
@@ -22,9 +22,21 @@ using headless::ScriptCommand;
 
 namespace {
 
-class FishStoryRoad : public RoadFixture {
+class FishStoryRoad : public roadtest::Road {
 protected:
-    FishStoryRoad() : RoadFixture("fish-story") {}
+    FishStoryRoad() : Road("fish-story") {}
+    // Plays the road through its next command of this kind.
+    ::testing::AssertionResult playThroughNext(ScriptCommand::Kind kind) {
+        for (; next < commands.size(); ++next) {
+            const ScriptCommand& c = commands[next];
+            if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
+            if (c.kind == kind) {
+                ++next;
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << "the road has no such command left";
+    }
     int played(const char* file) const { return game.audio().effectsPlayed(file); }
 };
 

@@ -1,10 +1,9 @@
+// A road of roads/ played end to end on the bare game, as the headless runner
+// plays it: every skeleton is the empty stand-in and every picture the
+// placeholder but for the stand-in package (assets/standin). The road's own
+// expectations are checked as it goes; a test looks at what the child and
+// the host saw at the road's pictures.
 #pragma once
-// A road test: the script roads/NAME.road on the bare game (every skeleton
-// the empty stand-in, every picture the placeholder but for the stand-in
-// package), played as the headless runner plays it, from its launch seed and
-// the launch state the harness returns the process to.
-// The road's own expectations are checked as it goes; a test stops at the
-// road's pictures to look at what the child and the host saw.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,22 +14,25 @@
 #include "apps/headless/HeadlessScript.h"
 #include "apps/headless/ScriptPlayer.h"
 #include "frame/GameApplication.h"
+#include "frame/SharedState.h"
 #include "platform/core/Random.h"
 #include "platform/files/FileUtils.h"
 #include "platform/harness/Harness.h"
 
-class RoadFixture : public ::testing::Test {
+namespace roadtest {
+
+class Road : public ::testing::Test {
 protected:
-    explicit RoadFixture(const std::string& road) : file_(DINO_ROADS_DIR "/" + road + ".road"), player{game, file_} {}
+    explicit Road(const std::string& name) : path_(DINO_ROADS_DIR "/" + name + ".road"), player{game, path_} {}
 
     void SetUp() override {
-        std::ifstream in(file_, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot read " << file_;
+        std::ifstream in(path_, std::ios::binary);
+        ASSERT_TRUE(in) << "cannot read " << path_;
         std::ostringstream text;
         text << in.rdbuf();
         headless::ScriptError error;
         ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
-            << file_ << ":" << error.line << ": " << error.message;
+            << path_ << ":" << error.line << ": " << error.message;
         platform::FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
         if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) platform::Random::seed(*seed);
         GameApplication::start();
@@ -40,10 +42,11 @@ protected:
     // Plays the road up to and including its picture `shot` (the whole road
     // when it is empty); fails where an expectation does not hold.
     ::testing::AssertionResult playTo(const std::string& shot = "") {
+        using headless::ScriptCommand;
         for (; next < commands.size(); ++next) {
-            const headless::ScriptCommand& c = commands[next];
+            const ScriptCommand& c = commands[next];
             if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
-            if (!shot.empty() && c.kind == headless::ScriptCommand::Kind::Shot && c.file == shot) {
+            if (!shot.empty() && c.kind == ScriptCommand::Kind::Shot && c.file == shot) {
                 ++next;
                 return ::testing::AssertionSuccess();
             }
@@ -52,22 +55,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Plays the road's next command of this kind and those before it.
-    ::testing::AssertionResult playThroughNext(headless::ScriptCommand::Kind kind) {
-        for (; next < commands.size(); ++next) {
-            const headless::ScriptCommand& c = commands[next];
-            if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
-            if (c.kind == kind) {
-                ++next;
-                return ::testing::AssertionSuccess();
-            }
-        }
-        return ::testing::AssertionFailure() << "the road has no such command left";
-    }
-
-    std::string file_;
+    std::string path_;
     platform::Harness game;
     std::vector<headless::ScriptCommand> commands;
     size_t next = 0;
     headless::ScriptPlayer player;
 };
+
+}  // namespace roadtest
