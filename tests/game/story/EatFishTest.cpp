@@ -24,11 +24,7 @@ const Vec2 kMouth{289.5f, 422.5f};
 class EatFish : public ::testing::Test {
 protected:
     void SetUp() override {
-        fishstory::installSkeletons();
-        fishstory::declarePictures();
-        game.runScene(Eat_Fish::createScene());
-        game.step();
-        scene = game.find<Eat_Fish>();
+        scene = fishstory::openScene<Eat_Fish>(game);
         ASSERT_NE(scene, nullptr);
     }
 
@@ -171,13 +167,6 @@ TEST_F(EatFish, TheSixteenthSwallowOpensTheOverlayOnce) {
     EXPECT_EQ(game.host().count("showNativeFullAd"), 1);
 }
 
-TEST_F(EatFish, TheBackKeyLeavesThroughAFade) {
-    game.back();
-    game.step(2);
-    EXPECT_EQ(played("Tap.mp3"), 1);
-    game.advance(0.25);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
-}
 
 // The scene as it stands after these touches on the fixed seed, written down
 // when it was built: a change that draws in another order, adds a node

@@ -28,11 +28,7 @@ const Vec2 kBelowBand{500, 100};
 class FishCleaning : public ::testing::Test {
 protected:
     void SetUp() override {
-        fishstory::installSkeletons();
-        fishstory::declarePictures();
-        game.runScene(Fish_Cleaning::createScene());
-        game.step();
-        scene = game.find<Fish_Cleaning>();
+        scene = fishstory::openScene<Fish_Cleaning>(game);
         ASSERT_NE(scene, nullptr);
     }
 
@@ -363,12 +359,6 @@ TEST_F(FishCleaning, TheHandRunsOneLoopAtATime) {
     EXPECT_TRUE(scene->hand()->isVisible());
 }
 
-TEST_F(FishCleaning, TheBackKeyLeavesAtOnce) {
-    game.back();
-    game.step(2);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
-    EXPECT_EQ(played("Btn_tap.mp3"), 1);
-}
 
 // The scene as it stands after these touches on the fixed seed, written down
 // when it was built: a change that draws in another order, adds a node

@@ -59,6 +59,16 @@ inline void declarePictures() {
     for (int n = 1; n <= 7; ++n) Image::declareSolid("Robo_Part_Thumb" + std::to_string(n) + ".png", 80, 70, 200, 120, 40, 255);
 }
 
+// The scene T made and running, its skeletons and pictures installed; its layer.
+template <typename T>
+T* openScene(platform::Harness& game) {
+    installSkeletons();
+    declarePictures();
+    game.runScene(T::createScene());
+    game.step();
+    return game.find<T>();
+}
+
 // The centre of a node's box, in its parent's space.
 inline platform::Vec2 centre(const platform::Node* n) {
     platform::Rect r = n->getBoundingBox();

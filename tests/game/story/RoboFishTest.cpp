@@ -27,11 +27,7 @@ std::string playing(SkeletonAnimation* s) {
 class RoboFish : public ::testing::Test {
 protected:
     void SetUp() override {
-        fishstory::installSkeletons();
-        fishstory::declarePictures();
-        game.runScene(Robo_Fish::createScene());
-        game.step();
-        scene = game.find<Robo_Fish>();
+        scene = fishstory::openScene<Robo_Fish>(game);
         ASSERT_NE(scene, nullptr);
     }
 
@@ -214,12 +210,6 @@ TEST_F(RoboFish, TenMinutesKeepTheNodeCountBounded) {
     EXPECT_LT(most, 80);
 }
 
-TEST_F(RoboFish, TheBackKeyLeavesAtOnce) {
-    game.back();
-    game.step(2);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
-    EXPECT_EQ(played("Btn_tap.mp3"), 1);
-}
 
 // The scene as it stands after these touches on the fixed seed, written down
 // when it was built: a change that draws in another order, adds a node

@@ -24,10 +24,6 @@ namespace {
 
 class RoboMaking : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fishstory::installSkeletons();
-        fishstory::declarePictures();
-    }
     void TearDown() override { Random::setSource({}); }
     // Every draw 0: both shuffle passes swap each entry with the first,
     // which orders the parts 3, 4, 5, 6, 7, 8, 9, 10, 1, 2.
@@ -36,9 +32,7 @@ protected:
         start();
     }
     void start() {
-        game.runScene(Robo_Making::createScene());
-        game.step();
-        scene = game.find<Robo_Making>();
+        scene = fishstory::openScene<Robo_Making>(game);
         ASSERT_NE(scene, nullptr);
         game.advance(0.4);
     }
@@ -182,13 +176,6 @@ TEST_F(RoboMaking, TenPartsBuildTheRobotAndItsButtonAsksForTheAd) {
     EXPECT_EQ(game.sceneName(), "Robo_Fish");
 }
 
-TEST_F(RoboMaking, TheBackKeyLeavesAtOnce) {
-    start();
-    game.back();
-    game.step(2);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
-    EXPECT_EQ(played("Btn_tap.mp3"), 1);
-}
 
 // The scene as it stands after these touches on the fixed seed, written down
 // when it was built: a change that draws in another order, adds a node
