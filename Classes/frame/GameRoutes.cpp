@@ -7,8 +7,10 @@
 #include "arcade/Water_Jump.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
+#include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
 #include "story/Fish_Cleaning.h"
+#include "story/Injury_View.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ constexpr GameRoute kRoutes[] = {
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
     {"Rescue_View", nullptr},
-    {"Character_DressUp", nullptr},
-    {"Injury_View", nullptr},
+    {"Character_DressUp", &Character_DressUp::createScene},
+    {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", nullptr},
     {"BathView", nullptr},
 };
