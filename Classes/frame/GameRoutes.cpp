@@ -10,6 +10,7 @@
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Fish_Cleaning.h"
 #include "story/Injury_View.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
-    {"Fish_Cleaning", nullptr},
+    {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
