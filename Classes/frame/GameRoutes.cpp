@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "minigames/ABCD_Shadow.h"
+#include "minigames/Memory_View.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
@@ -18,11 +20,11 @@ constexpr GameRoute kRoutes[] = {
     {"Water_Jump", nullptr},
     {"Dance_View", nullptr},
     {"Hole_Game_View", nullptr},
-    {"ABCD_Shadow", nullptr},
+    {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
     {"Maze_View", nullptr},
-    {"Memory_View", nullptr},
+    {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
