@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "arcade/Hole_Game_View.h"
+#include "arcade/Water_Jump.h"
 #include "minigames/ABCD_Shadow.h"
 #include "minigames/Memory_View.h"
 #include "platform/core/Log.h"
@@ -17,9 +19,9 @@ constexpr GameRoute kRoutes[] = {
     {"Skeleton_Puzzel", nullptr},
     {"Fish_Cleaning", nullptr},
     {"Fire_Camp_Party", nullptr},
-    {"Water_Jump", nullptr},
+    {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
-    {"Hole_Game_View", nullptr},
+    {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},

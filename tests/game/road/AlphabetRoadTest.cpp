@@ -4,7 +4,7 @@
 // level-done button, the celebration and the list again. The road's own
 // expectations are checked as it goes; the test looks at what the child and
 // the host saw at the road's pictures.
-#include "RoadPlay.h"
+#include "RoadSupport.h"
 
 #include <cstdio>
 #include <string>
@@ -22,9 +22,9 @@ using namespace platform;
 
 namespace {
 
-class AlphabetRoad : public roadtest::RoadPlay {
+class AlphabetRoad : public roadtest::Road {
 protected:
-    AlphabetRoad() : RoadPlay("alphabet") {}
+    AlphabetRoad() : Road("alphabet") {}
     int played(const std::string& file) const { return game.audio().effectsPlayed(file); }
 };
 

@@ -4,7 +4,7 @@
 // level-done button, the celebration and the list again. The road's own
 // expectations are checked as it goes; the test looks at what the child and
 // the host saw at the road's pictures.
-#include "RoadPlay.h"
+#include "RoadSupport.h"
 
 #include <string>
 
@@ -21,9 +21,9 @@ using namespace platform;
 
 namespace {
 
-class MemoryRoad : public roadtest::RoadPlay {
+class MemoryRoad : public roadtest::Road {
 protected:
-    MemoryRoad() : RoadPlay("memory") {}
+    MemoryRoad() : Road("memory") {}
 };
 
 TEST_F(MemoryRoad, FromTheTitleThroughEveryRoundToTheCelebrationAndBack) {

@@ -1,8 +1,9 @@
+// A road of roads/ played end to end on the bare game, as the headless runner
+// plays it: every skeleton is the empty stand-in and every picture the
+// placeholder but for the stand-in package (assets/standin). The road's own
+// expectations are checked as it goes; a test looks at what the child and
+// the host saw at the road's pictures.
 #pragma once
-// A road of roads/ played the way the headless runner plays it: the script
-// read and parsed, the stand-in package on the search path, the road's
-// launch seed, the game launched to its title. playTo() plays up to one of
-// the road's pictures so a test can look at what the child sees there.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,25 +14,25 @@
 #include "apps/headless/HeadlessScript.h"
 #include "apps/headless/ScriptPlayer.h"
 #include "frame/GameApplication.h"
+#include "frame/SharedState.h"
 #include "platform/core/Random.h"
 #include "platform/files/FileUtils.h"
 #include "platform/harness/Harness.h"
 
 namespace roadtest {
 
-class RoadPlay : public ::testing::Test {
+class Road : public ::testing::Test {
 protected:
-    // `name` is the road's file in roads/ without ".road".
-    explicit RoadPlay(const std::string& name) : road_(std::string(DINO_ROADS_DIR "/") + name + ".road") {}
+    explicit Road(const std::string& name) : path_(DINO_ROADS_DIR "/" + name + ".road"), player{game, path_} {}
 
     void SetUp() override {
-        std::ifstream in(road_, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot read " << road_;
+        std::ifstream in(path_, std::ios::binary);
+        ASSERT_TRUE(in) << "cannot read " << path_;
         std::ostringstream text;
         text << in.rdbuf();
         headless::ScriptError error;
         ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
-            << road_ << ":" << error.line << ": " << error.message;
+            << path_ << ":" << error.line << ": " << error.message;
         platform::FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
         if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) platform::Random::seed(*seed);
         GameApplication::start();
@@ -41,10 +42,11 @@ protected:
     // Plays the road up to and including its picture `shot` (the whole road
     // when it is empty); fails where an expectation does not hold.
     ::testing::AssertionResult playTo(const std::string& shot = "") {
+        using headless::ScriptCommand;
         for (; next < commands.size(); ++next) {
-            const headless::ScriptCommand& c = commands[next];
+            const ScriptCommand& c = commands[next];
             if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
-            if (!shot.empty() && c.kind == headless::ScriptCommand::Kind::Shot && c.file == shot) {
+            if (!shot.empty() && c.kind == ScriptCommand::Kind::Shot && c.file == shot) {
                 ++next;
                 return ::testing::AssertionSuccess();
             }
@@ -53,11 +55,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string road_;
+    std::string path_;
     platform::Harness game;
     std::vector<headless::ScriptCommand> commands;
     size_t next = 0;
-    headless::ScriptPlayer player{game, road_};
+    headless::ScriptPlayer player;
 };
 
-} // namespace roadtest
+}  // namespace roadtest
