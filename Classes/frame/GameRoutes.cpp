@@ -6,6 +6,8 @@
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
+#include "minigames/ABCD_Shadow.h"
+#include "minigames/Memory_View.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
@@ -24,11 +26,11 @@ constexpr GameRoute kRoutes[] = {
     {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
     {"Hole_Game_View", &Hole_Game_View::createScene},
-    {"ABCD_Shadow", nullptr},
+    {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
     {"Maze_View", &Maze_View::createScene},
-    {"Memory_View", nullptr},
+    {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
