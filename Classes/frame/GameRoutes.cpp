@@ -4,6 +4,7 @@
 
 #include "Level_Screen2.h"
 #include "platform/core/Log.h"
+#include "story/BathView.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
 
@@ -34,7 +35,7 @@ constexpr GameRoute kRoutes[] = {
     {"Character_DressUp", nullptr},
     {"Injury_View", nullptr},
     {"Fishing_View", nullptr},
-    {"BathView", nullptr},
+    {"BathView", &BathView::createScene},
 };
 
 } // namespace
