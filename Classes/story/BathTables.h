@@ -92,16 +92,16 @@ constexpr Point kSprayProbe{0, 160};
 
 // Step flags, in the order of the completion record.
 enum Step : int {
-    kGerms = 1,
-    kSoap = 2,
-    kShampoo = 3,
-    kRinseSoap = 4,
-    kRinseShampoo = 5,
-    kDrySoapRinse = 6,
-    kDryShampooRinse = 7,
-    kBlowDry = 8,
-    kFirstToy = 9,    // toys 1 to 4: 9 to 12
-    kFirstBowl = 13,  // bowls 1 to 4: 13 to 16
+    kStepGerms = 1,
+    kStepSoap = 2,
+    kStepShampoo = 3,
+    kStepRinseSoap = 4,
+    kStepRinseShampoo = 5,
+    kStepDrySoapRinse = 6,
+    kStepDryShampooRinse = 7,
+    kStepBlowDry = 8,
+    kStepFirstToy = 9,    // toys 1 to 4: 9 to 12
+    kStepFirstBowl = 13,  // bowls 1 to 4: 13 to 16
     kStepCount = 16,
 };
 

@@ -733,7 +733,7 @@ void BathView::killGerm(int k) {
     for (int t : {kSoap, kShampoo, kShower, kTowel}) setUsable(thumbs_[t - 3], true, kLocked);
     setUsable(next_, true, kUsed);
     magnifier_->setPosition(kParked);
-    markDone(kGerms);
+    markDone(kStepGerms);
     dim_->runAction(Sequence::create(DelayTime::create(2), FadeTo::create(0.5, 0)));
     germPanel_->runAction(Sequence::create(DelayTime::create(2.3), MoveTo::create(0.3, Vec2(0, -1500))));
 }
@@ -764,7 +764,7 @@ void BathView::moveSoap() {
     }
     log("Soap_Cnt %d", soapFull_);
     if (soapFull_ < kFullFoams) return;
-    markDone(kSoap);
+    markDone(kStepSoap);
     stopLoopSound();
     soapFull_ = 0;
     burst();
@@ -796,7 +796,7 @@ void BathView::moveShampoo() {
         }
     }
     if (shampooFull_ < kFullFoams) return;
-    markDone(kShampoo);
+    markDone(kStepShampoo);
     shampooFull_ = 0;
     burst();
     tools_[kShampoo - 3]->setTag(kDoneTag);
@@ -859,7 +859,7 @@ void BathView::rinse(bool soap) {
         for (int k = 0; k < 35; ++k) foam[k]->setOpacity(0);
     };
     if (rinsed >= kRinsedFoams && filledDrops_ >= kFullDrops) {
-        markDone(soap ? kRinseSoap : kRinseShampoo);
+        markDone(soap ? kStepRinseSoap : kStepRinseShampoo);
         react(soap ? "Bath_Laguh1.mp3" : "Bath_Laguh2.mp3", soap ? "Happy" : "Happy_EB");
         finish();
     } else if (!washed && filledDrops_ > kFullDrops - 1) {
@@ -891,7 +891,7 @@ void BathView::moveTowel() {
         }
     }
     if (wipedDrops_ < kWipedDrops) return;
-    markDone(page_ == 1 ? kDrySoapRinse : kDryShampooRinse);
+    markDone(page_ == 1 ? kStepDrySoapRinse : kStepDryShampooRinse);
     PraiseVoice::play();
     react("Bath_Laguh3.mp3", "Tap");
     stopLoopSound();
@@ -919,7 +919,7 @@ void BathView::moveHairDryer() {
         ++dirtCount_;
     }
     if (dirtCount_ != kDirtSpots) return;
-    markDone(kBlowDry);
+    markDone(kStepBlowDry);
     audio().playEffect("didit.mp3");
     react("Bath_Laguh3.mp3", "Tap");
     dirtCount_ = 6;
@@ -946,7 +946,7 @@ void BathView::putToy(int i) {
                0.1),
         RemoveSelf::create()));
 
-    markDone(kFirstToy + i - 1);
+    markDone(kStepFirstToy + i - 1);
     if (dinoState() == kIdle) bathReaction();
 
     auto scaleNow = [toy](float sx, float sy) { return CallFunc::create([toy, sx, sy] { toy->setScale(sx, sy); }); };
@@ -984,7 +984,7 @@ void BathView::putToy(int i) {
 void BathView::pourBowl(int i) {
     Sprite* b = bowls_[i - 1];
     bowlHint_->setVisible(false);
-    markDone(kFirstBowl + i - 1);
+    markDone(kStepFirstBowl + i - 1);
     lock_.hold(2.4);
     lock_.hold(Sequence::create(SoundAction::create("syrup_Flow.mp3", 1), SoundAction::create("syrup_Flow.mp3", 1)));
     b->runAction(Sequence::create(Place::create(bowlHint_->getPosition()), CallFunc::create([b] { b->setRotation(30); }),

@@ -9,12 +9,7 @@
 // the host saw at the road's pictures.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "apps/headless/HeadlessScript.h"
-#include "apps/headless/ScriptPlayer.h"
-#include "frame/GameApplication.h"
+#include "RoadPlay.h"
 #include "frame/LevelComplete.h"
 #include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
@@ -26,48 +21,12 @@
 #include "story/Care_View.h"
 
 using namespace platform;
-using headless::ScriptCommand;
 
 namespace {
 
-const std::string kRoad = DINO_ROADS_DIR "/typical.road";
-
-class TypicalRoad : public ::testing::Test {
+class TypicalRoad : public RoadPlay {
 protected:
-    void SetUp() override {
-        std::ifstream in(kRoad, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot read " << kRoad;
-        std::ostringstream text;
-        text << in.rdbuf();
-        headless::ScriptError error;
-        ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
-            << kRoad << ":" << error.line << ": " << error.message;
-        resetSharedState();
-        FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
-        if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) Random::seed(*seed);
-        GameApplication::start();
-        ASSERT_TRUE(game.launch());
-    }
-
-    // Plays the road up to and including its picture `shot` (the whole road
-    // when it is empty); fails where an expectation does not hold.
-    ::testing::AssertionResult playTo(const std::string& shot = "") {
-        for (; next < commands.size(); ++next) {
-            const ScriptCommand& c = commands[next];
-            if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
-            if (!shot.empty() && c.kind == ScriptCommand::Kind::Shot && c.file == shot) {
-                ++next;
-                return ::testing::AssertionSuccess();
-            }
-        }
-        if (!shot.empty()) return ::testing::AssertionFailure() << "the road has no picture " << shot;
-        return ::testing::AssertionSuccess();
-    }
-
-    Harness game;
-    std::vector<ScriptCommand> commands;
-    size_t next = 0;
-    headless::ScriptPlayer player{game, kRoad};
+    TypicalRoad() : RoadPlay("typical") {}
 };
 
 TEST_F(TypicalRoad, FromTheTitleThroughEggOneToTheCelebrationAndBack) {
