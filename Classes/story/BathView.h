@@ -73,6 +73,7 @@ public:
     // Tools 3 (soap) to 7 (hair dryer).
     platform::Sprite* toolThumb(int tool) const { return isWashTool(tool) ? thumbs_[tool - 3] : nullptr; }
     platform::Sprite* toolSprite(int tool) const { return isWashTool(tool) ? tools_[tool - 3] : nullptr; }
+    platform::Sprite* tipProbe() const { return tip_.sprite(); }
     platform::Sprite* nextButton() const { return next_; }
     platform::Sprite* previousButton() const { return previous_; }
     // k = 0 to 34 / 0 to 14 / 1 to 5 / 1 to 4.
