@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "arcade/Hole_Game_View.h"
+#include "arcade/Water_Jump.h"
 #include "platform/core/Log.h"
 #include "story/BathView.h"
 #include "story/Care_View.h"
@@ -16,9 +18,9 @@ constexpr GameRoute kRoutes[] = {
     {"Skeleton_Puzzel", nullptr},
     {"Fish_Cleaning", nullptr},
     {"Fire_Camp_Party", nullptr},
-    {"Water_Jump", nullptr},
+    {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
-    {"Hole_Game_View", nullptr},
+    {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", nullptr},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},

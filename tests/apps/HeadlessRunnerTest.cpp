@@ -331,7 +331,9 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreCode2AndAnUnwritableLogIsCode1) {
         {{"--road", "typical", "--script", "x"}, 2, "give one of"},
         {{"--road"}, 2, "--road needs a value"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
+        // The known roads are listed in name order; every game adds its own.
         {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: "},
+        {{"--road", "nowhere"}, 2, " typical "},
         {{"--road", "../roads/typical"}, 2, "unknown road '../roads/typical'"},
         {{"--script", "/nonexistent/road.txt"}, 2, "cannot read the script"},
         {{"--road", "typical", "--assets", "/nonexistent/assets"}, 2, "is not a folder"},

@@ -34,7 +34,6 @@ TEST(GameRoutes, EachBuiltRouteMakesTheSceneItNames) {
         if (!r.create) continue;
         SCOPED_TRACE(r.name);
         platform::Harness game;
-        resetSharedState();
         ImageNo = 1;  // the egg hub needs an egg
         game.runScene(r.create());
         game.step();

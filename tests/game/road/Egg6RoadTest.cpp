@@ -7,7 +7,7 @@
 // the bath has gone.
 #include <gtest/gtest.h>
 
-#include "RoadPlay.h"
+#include "RoadSupport.h"
 #include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/host/inprocess/InProcessHost.h"
@@ -17,9 +17,9 @@ using namespace platform;
 
 namespace {
 
-class Egg6Road : public RoadPlay {
+class Egg6Road : public roadtest::Road {
 protected:
-    Egg6Road() : RoadPlay("egg-6") {}
+    Egg6Road() : Road("egg-6") {}
 
     // The bath's step flags done so far, as text ("1 2 3").
     std::string stepsDone() {

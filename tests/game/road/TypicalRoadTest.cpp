@@ -1,21 +1,13 @@
-// The typical road of a child, end to end, as the headless runner plays it:
-// the script roads/typical.road on the bare game, where every skeleton is the
-// empty stand-in and every picture the placeholder but for the stand-in
-// package (assets/standin), whose three 1024-point strips the train counts
-// its screens by. The road: the title, Play, egg 1, six taps, the care
-// scene's four steps, the diamond train, the pop back, the lit level-done
-// button, ten balloons, Done, and the level list again. The road's own
-// expectations are checked as it goes; the test looks at what the child and
-// the host saw at the road's pictures.
+// The typical road of a child, end to end: the script roads/typical.road,
+// whose three 1024-point stand-in strips the train counts its screens by. The
+// road: the title, Play, egg 1, six taps, the care scene's four steps, the
+// diamond train, the pop back, the lit level-done button, ten balloons,
+// Done, and the level list again.
 #include <gtest/gtest.h>
 
-#include "RoadPlay.h"
+#include "RoadSupport.h"
 #include "frame/LevelComplete.h"
-#include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
-#include "platform/core/Random.h"
-#include "platform/files/FileUtils.h"
-#include "platform/harness/Harness.h"
 #include "platform/host/inprocess/InProcessHost.h"
 #include "platform/store/KeyValueStore.h"
 #include "story/Care_View.h"
@@ -24,9 +16,9 @@ using namespace platform;
 
 namespace {
 
-class TypicalRoad : public RoadPlay {
+class TypicalRoad : public roadtest::Road {
 protected:
-    TypicalRoad() : RoadPlay("typical") {}
+    TypicalRoad() : Road("typical") {}
 };
 
 TEST_F(TypicalRoad, FromTheTitleThroughEggOneToTheCelebrationAndBack) {

@@ -15,10 +15,8 @@
 
 #include "fixtures/egg_support.h"
 #include "frame/Setting_panel.h"
-#include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Scene.h"
-#include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
 #include "platform/harness/SceneState.h"
 #include "platform/core/Random.h"
@@ -31,11 +29,6 @@ using namespace platform;
 using platform::skeleton::SkeletonAnimation;
 
 namespace {
-
-struct BathSkeletons : ::testing::Environment {
-    void SetUp() override { fixtures::egg::primeSkeletons(); }  // egg 6's dinosaur is the bath's
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new BathSkeletons);
 
 struct Stroke {
     Vec2 to;
@@ -62,8 +55,7 @@ const Vec2 kBowlSpot{60.5f, 457};
 class BathScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
-        TextureCache::instance().removeAllTextures();
+        fixtures::egg::installSkeletons();  // egg 6's dinosaur is the bath's
         game.runScene(BathView::createScene());
         game.step();
         bath = game.find<BathView>();
@@ -473,9 +465,8 @@ std::string hex(uint64_t v) {
 }
 
 TEST(BathState, TheSameSeedAndTouchesLeaveTheSameBath) {
-    resetSharedState();
     Harness game;
-    TextureCache::instance().removeAllTextures();
+    fixtures::egg::installSkeletons();
     game.runScene(BathView::createScene());
     game.step(60);
     auto state = [&](bool last) {

@@ -72,7 +72,6 @@ public:
 class SceneBase : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
         Meadow::buildsNothing = Meadow::fails = Meadow::ownBack = false;
     }
     void TearDown() override { Image::forgetDeclared(); }
@@ -128,7 +127,6 @@ class BackExitCase : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(BackExitCase, StopsTheEffectsPlaysTheTapAndFadesToTheLoadingScreen) {
     const ExitCase c = GetParam();
-    resetSharedState();
     Meadow::buildsNothing = Meadow::fails = Meadow::ownBack = false;
     Harness game;
     Exiting::current = c.exit;
@@ -194,7 +192,6 @@ TEST_F(SceneBase, TheOverlayIsEmbeddedByOneCallAtItsZ) {
 }
 
 TEST(SceneryRows, APictureRowIsPlacedByTheWindowItsOwnSizeAndTheStretch) {
-    resetSharedState();
     Harness::Options o;
     o.frameSize = Size(1280, 960);  // no design size: both stretch ratios are 1.25
     Harness game(o);

@@ -46,10 +46,7 @@ using namespace platform;
 namespace {
 
 // The title's skeletons, with the animations its set-up and taps queue.
-void primeTitleSkeletons() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+void installTitleSkeletons() {
     fixtures::SkeletonFixture title;
     title.slot("Body").animation("Entry", 1.2).animation("Idle", 1.0).animation("Tap", 0.8);
     title.installFiles("Dino_Title");
@@ -72,14 +69,6 @@ skeleton::SkeletonAnimation* skeleton() {
 }
 } // namespace toolkitState
 
-struct Skeletons : ::testing::Environment {
-    void SetUp() override {
-        fixtures::egg::primeSkeletons();
-        primeTitleSkeletons();
-    }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new Skeletons);
-
 std::string hex(uint64_t v) {
     char buf[24];
     std::snprintf(buf, sizeof buf, "0x%016" PRIx64, v);
@@ -89,10 +78,10 @@ std::string hex(uint64_t v) {
 class SceneState : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fixtures::egg::installSkeletons();
+        installTitleSkeletons();
         fixtures::care::declarePictures();
     }
-    void TearDown() override { fixtures::care::forgetPictures(); }
 
     void launchTitle() {
         GameApplication::start();

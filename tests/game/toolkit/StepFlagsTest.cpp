@@ -14,7 +14,6 @@ namespace {
 class StepFlagsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
         panel = Setting_panel::addTo(toolkittest::runEmptyScene(game), 20);
         ASSERT_NE(panel, nullptr);
     }

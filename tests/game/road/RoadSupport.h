@@ -1,9 +1,9 @@
+// A road of roads/ played end to end on the bare game, as the headless runner
+// plays it: every skeleton is the empty stand-in and every picture the
+// placeholder but for the stand-in package (assets/standin). The road's own
+// expectations are checked as it goes; a test looks at what the child and
+// the host saw at the road's pictures.
 #pragma once
-// A road of roads/ played end to end as the headless runner plays it, on the
-// bare game with the stand-in package: the road's own seed, the game's
-// launch, and playTo(shot) to stop at one of the road's pictures and look at
-// what the child and the host saw there. The road's expectations are checked
-// as it goes.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -19,19 +19,20 @@
 #include "platform/files/FileUtils.h"
 #include "platform/harness/Harness.h"
 
-class RoadPlay : public ::testing::Test {
+namespace roadtest {
+
+class Road : public ::testing::Test {
 protected:
-    explicit RoadPlay(const std::string& road) : path(DINO_ROADS_DIR "/" + road + ".road"), player{game, path} {}
+    explicit Road(const std::string& name) : path_(DINO_ROADS_DIR "/" + name + ".road"), player{game, path_} {}
 
     void SetUp() override {
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot read " << path;
+        std::ifstream in(path_, std::ios::binary);
+        ASSERT_TRUE(in) << "cannot read " << path_;
         std::ostringstream text;
         text << in.rdbuf();
         headless::ScriptError error;
         ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
-            << path << ":" << error.line << ": " << error.message;
-        resetSharedState();
+            << path_ << ":" << error.line << ": " << error.message;
         platform::FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
         if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) platform::Random::seed(*seed);
         GameApplication::start();
@@ -41,10 +42,11 @@ protected:
     // Plays the road up to and including its picture `shot` (the whole road
     // when it is empty); fails where an expectation does not hold.
     ::testing::AssertionResult playTo(const std::string& shot = "") {
+        using headless::ScriptCommand;
         for (; next < commands.size(); ++next) {
-            const headless::ScriptCommand& c = commands[next];
+            const ScriptCommand& c = commands[next];
             if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
-            if (!shot.empty() && c.kind == headless::ScriptCommand::Kind::Shot && c.file == shot) {
+            if (!shot.empty() && c.kind == ScriptCommand::Kind::Shot && c.file == shot) {
                 ++next;
                 return ::testing::AssertionSuccess();
             }
@@ -53,9 +55,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string path;
+    std::string path_;
     platform::Harness game;
     std::vector<headless::ScriptCommand> commands;
     size_t next = 0;
     headless::ScriptPlayer player;
 };
+
+}  // namespace roadtest
