@@ -9,6 +9,7 @@
 #include "minigames/ABCD_Shadow.h"
 #include "minigames/Memory_View.h"
 #include "platform/core/Log.h"
+#include "story/BathView.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
@@ -42,7 +43,7 @@ constexpr GameRoute kRoutes[] = {
     {"Character_DressUp", &Character_DressUp::createScene},
     {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", nullptr},
-    {"BathView", nullptr},
+    {"BathView", &BathView::createScene},
 };
 
 } // namespace
