@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "arcade/Fishing_View.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
@@ -42,7 +43,7 @@ constexpr GameRoute kRoutes[] = {
     {"Rescue_View", nullptr},
     {"Character_DressUp", &Character_DressUp::createScene},
     {"Injury_View", &Injury_View::createScene},
-    {"Fishing_View", nullptr},
+    {"Fishing_View", &Fishing_View::createScene},
     {"BathView", &BathView::createScene},
 };
 
