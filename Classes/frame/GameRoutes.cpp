@@ -5,6 +5,7 @@
 #include "Level_Screen2.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
+#include "minigames/Skeleton_Puzzel.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
@@ -16,7 +17,7 @@ namespace {
 // One row per game scene; each game adds its createScene here when it is built.
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
-    {"Skeleton_Puzzel", nullptr},
+    {"Skeleton_Puzzel", &Skeleton_Puzzel::createScene},
     {"Fish_Cleaning", nullptr},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", &Water_Jump::createScene},
