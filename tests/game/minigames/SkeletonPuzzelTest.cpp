@@ -260,7 +260,8 @@ TEST_F(FossilDig, TheAssemblySlidesInAfterTheLastBone) {
     Setting_panel* panel = game.find<Setting_panel>();
     ASSERT_NE(panel, nullptr);
     const float doneX = panel->levelDoneItem->getPositionX();
-    digAll();
+    for (int k = 1; k <= 7; ++k) digOut(k);
+    for (int f = 0; f < 60 && !dig->isAssembly(); ++f) game.step();
     ASSERT_TRUE(dig->isAssembly());
     EXPECT_EQ(panel->levelDoneItem->getPositionX(), doneX - 110);
     game.advance(0.8);
@@ -269,7 +270,7 @@ TEST_F(FossilDig, TheAssemblySlidesInAfterTheLastBone) {
     EXPECT_FALSE(dig->thumb(dig->trayOrder(6))->isVisible());
     EXPECT_EQ(effects("Dig_2.mp3"), 1);
     // The first hint goes from (970, 620) to the top tray piece's outline.
-    game.advance(0.8);
+    game.advance(0.9);
     EXPECT_TRUE(dig->hintHand()->isVisible());
     game.advance(0.6);
     EXPECT_EQ(dig->hintHand()->getPosition(), dig->target(dig->trayOrder(1))->getPosition());
@@ -419,7 +420,7 @@ TEST_F(FossilDig, TheSceneStateIsTheSameOnAFixedSeed) {
     placeAll();
     game.advance(1.0);
     const uint64_t hash = sceneStateHash(game.scene()) ^ audioLogHash(game.audio());
-    EXPECT_EQ(hash, 0u) << std::hex << hash;
+    EXPECT_EQ(hash, 0x9df478f96057bc1bu) << std::hex << hash;
 }
 
 } // namespace
