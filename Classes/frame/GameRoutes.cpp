@@ -9,6 +9,7 @@
 #include "maze/Maze_View.h"
 #include "minigames/ABCD_Shadow.h"
 #include "minigames/Memory_View.h"
+#include "minigames/Skeleton_Puzzel.h"
 #include "platform/core/Log.h"
 #include "story/BathView.h"
 #include "story/Care_View.h"
@@ -22,7 +23,7 @@ namespace {
 // One row per game scene; each game adds its createScene here when it is built.
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
-    {"Skeleton_Puzzel", nullptr},
+    {"Skeleton_Puzzel", &Skeleton_Puzzel::createScene},
     {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", &Water_Jump::createScene},
