@@ -16,6 +16,7 @@
 // mid-air. A dinosaur counts as standing on its landing side when it lies
 // within a point of the landing x (the jump's stacked moves may leave it a
 // hair off).
+#include <deque>
 #include <vector>
 
 #include "ArcadeShell.h"
@@ -62,7 +63,7 @@ public:
     platform::skeleton::SkeletonAnimation* trampoline() const { return trampoline_; }
     platform::Sprite* probe() const { return probe_.sprite(); }
     platform::Sprite* firstBackground() const { return firstBackground_; }
-    // Row i (0 is the lowest); nullptr past the top.
+    // Row i (0 is the lowest; it stays valid as rows are added); nullptr past the top.
     const Row* row(size_t i) const { return i < rows_.size() ? &rows_[i] : nullptr; }
     size_t rowCount() const { return rows_.size(); }
     const std::vector<TrunkPair>& trunk() const { return trunk_; }
@@ -92,7 +93,7 @@ private:
     platform::skeleton::SkeletonAnimation* dino_ = nullptr;
     Probe probe_;
 
-    std::vector<Row> rows_;
+    std::deque<Row> rows_;  // a row stays where it is as the tree grows
     std::vector<TrunkPair> trunk_;
     std::vector<platform::Sprite*> backgrounds_;  // the first at (W/2, H), then stacked
     std::vector<platform::Sprite*> items_;
