@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Rescue_View.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr GameRoute kRoutes[] = {
     {"Level_Screen2", &Level_Screen2::createScene},
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
-    {"Rescue_View", nullptr},
+    {"Rescue_View", &Rescue_View::createScene},
     {"Character_DressUp", nullptr},
     {"Injury_View", nullptr},
     {"Fishing_View", nullptr},
