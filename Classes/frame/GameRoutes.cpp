@@ -5,9 +5,16 @@
 #include "Level_Screen2.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
+#include "maze/Maze_View.h"
+#include "minigames/ABCD_Shadow.h"
+#include "minigames/Memory_View.h"
 #include "platform/core/Log.h"
+#include "story/BathView.h"
 #include "story/Care_View.h"
+#include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Fish_Cleaning.h"
+#include "story/Injury_View.h"
 #include "story/Rescue_View.h"
 
 namespace {
@@ -16,16 +23,16 @@ namespace {
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
-    {"Fish_Cleaning", nullptr},
+    {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
     {"Hole_Game_View", &Hole_Game_View::createScene},
-    {"ABCD_Shadow", nullptr},
+    {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
-    {"Maze_View", nullptr},
-    {"Memory_View", nullptr},
+    {"Maze_View", &Maze_View::createScene},
+    {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
@@ -34,10 +41,10 @@ constexpr GameRoute kRoutes[] = {
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
     {"Rescue_View", &Rescue_View::createScene},
-    {"Character_DressUp", nullptr},
-    {"Injury_View", nullptr},
+    {"Character_DressUp", &Character_DressUp::createScene},
+    {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", nullptr},
-    {"BathView", nullptr},
+    {"BathView", &BathView::createScene},
 };
 
 } // namespace
