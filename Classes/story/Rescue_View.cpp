@@ -4,6 +4,7 @@
 
 #include "arcade/Tree_Jump.h"
 #include "frame/CompletionBurst.h"
+#include "frame/HintHand.h"
 #include "frame/IdleQueue.h"
 #include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
@@ -200,10 +201,7 @@ FiniteTimeAction* Rescue_View::toolHome(int n) const {
     return Sequence::create(MoveTo::create(0.2, kThumbs[n - 1]), Hide::create(), Place::create(kParked), Show::create());
 }
 
-void Rescue_View::stopHand() {
-    hand_->stopAllActions();
-    hand_->setVisible(false);
-}
+void Rescue_View::stopHand() { HintHand::stop(hand_); }
 
 void Rescue_View::stopBlower() {
     if (blowerSoundId_ != 0) audio().stopEffect(blowerSoundId_);
