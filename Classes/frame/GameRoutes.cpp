@@ -17,6 +17,7 @@
 #include "story/Egg_Crack_View.h"
 #include "story/Fish_Cleaning.h"
 #include "story/Injury_View.h"
+#include "story/Rescue_View.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr GameRoute kRoutes[] = {
     {"Level_Screen2", &Level_Screen2::createScene},
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
-    {"Rescue_View", nullptr},
+    {"Rescue_View", &Rescue_View::createScene},
     {"Character_DressUp", &Character_DressUp::createScene},
     {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", &Fishing_View::createScene},
