@@ -6,6 +6,7 @@
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
+#include "minigames/MachingPuzzel_View1.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
@@ -26,7 +27,7 @@ constexpr GameRoute kRoutes[] = {
     {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", nullptr},
     {"Pop_It_Puzzle", nullptr},
-    {"MachingPuzzel_View1", nullptr},
+    {"MachingPuzzel_View1", &MachingPuzzel_View1::createScene},
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", nullptr},
     {"Color_Book", nullptr},
