@@ -3,11 +3,15 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "arcade/Fishing_View.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
+#include "minigames/ABCD_Shadow.h"
 #include "minigames/MachingPuzzel_View1.h"
+#include "minigames/Memory_View.h"
 #include "platform/core/Log.h"
+#include "story/BathView.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
@@ -25,11 +29,11 @@ constexpr GameRoute kRoutes[] = {
     {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
     {"Hole_Game_View", &Hole_Game_View::createScene},
-    {"ABCD_Shadow", nullptr},
+    {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", &MachingPuzzel_View1::createScene},
     {"Maze_View", &Maze_View::createScene},
-    {"Memory_View", nullptr},
+    {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
@@ -40,8 +44,8 @@ constexpr GameRoute kRoutes[] = {
     {"Rescue_View", nullptr},
     {"Character_DressUp", &Character_DressUp::createScene},
     {"Injury_View", &Injury_View::createScene},
-    {"Fishing_View", nullptr},
-    {"BathView", nullptr},
+    {"Fishing_View", &Fishing_View::createScene},
+    {"BathView", &BathView::createScene},
 };
 
 } // namespace
