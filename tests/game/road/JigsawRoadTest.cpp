@@ -241,7 +241,7 @@ TEST_F(JigsawRoad, FromTheTitleThroughTwoRoundsToTheCelebrationAndBack) {
 
         std::snprintf(name, sizeof name, "%02d-assembly.png", shot + 2);
         ASSERT_TRUE(playTo(name));
-        EXPECT_EQ(stones->boxedCount(), n);
+        EXPECT_EQ(game.find<MachingPuzzel_View1>(), nullptr);  // every piece boxed, the stones gone
         MachingPuzzel_View2* assembly = game.find<MachingPuzzel_View2>();
         ASSERT_NE(assembly, nullptr);
         EXPECT_EQ(assembly->dinoNumber(), Dino_No);
