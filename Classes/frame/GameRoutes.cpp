@@ -8,6 +8,7 @@
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
 #include "minigames/ABCD_Shadow.h"
+#include "minigames/MachingPuzzel_View1.h"
 #include "minigames/Memory_View.h"
 #include "minigames/Skeleton_Puzzel.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,7 @@ constexpr GameRoute kRoutes[] = {
     {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
-    {"MachingPuzzel_View1", nullptr},
+    {"MachingPuzzel_View1", &MachingPuzzel_View1::createScene},
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
