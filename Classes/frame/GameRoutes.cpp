@@ -8,6 +8,8 @@
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
 #include "minigames/ABCD_Shadow.h"
+#include "minigames/Dance_View.h"
+#include "minigames/Fire_Camp_Party.h"
 #include "minigames/MachingPuzzel_View1.h"
 #include "minigames/Memory_View.h"
 #include "minigames/Skeleton_Puzzel.h"
@@ -27,9 +29,9 @@ constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", &Skeleton_Puzzel::createScene},
     {"Fish_Cleaning", &Fish_Cleaning::createScene},
-    {"Fire_Camp_Party", nullptr},
+    {"Fire_Camp_Party", &Fire_Camp_Party::createScene},
     {"Water_Jump", &Water_Jump::createScene},
-    {"Dance_View", nullptr},
+    {"Dance_View", &Dance_View::createScene},
     {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", nullptr},
