@@ -6,6 +6,7 @@
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
+#include "minigames/Pop_It_Puzzle.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
@@ -24,7 +25,7 @@ constexpr GameRoute kRoutes[] = {
     {"Dance_View", nullptr},
     {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", nullptr},
-    {"Pop_It_Puzzle", nullptr},
+    {"Pop_It_Puzzle", &Pop_It_Puzzle::createScene},
     {"MachingPuzzel_View1", nullptr},
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", nullptr},
