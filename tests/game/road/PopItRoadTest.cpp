@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "RoadSupport.h"
 #include "frame/Setting_panel.h"
@@ -38,13 +37,6 @@ using headless::ScriptCommand;
 namespace {
 
 const std::string kRoad = DINO_ROADS_DIR "/pop-it.road";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // --- the road's writer ------------------------------------------------------
 
@@ -79,24 +71,6 @@ shot 03-level-list-end.png
 tap 166 220
 wait 1
 expect scene Pop_It_Puzzle
-)";
-
-// The lit level-done button, ten balloons, Done and the list.
-const char* const kTail = R"(
-# The lit level-done button
-tap 979 721
-wait 0.6
-expect scene LevelComplete
-
-# Ten balloons, then Done
-wait 9.5
-shot 14-celebration.png
-expect no-looping-effect
-tap 622 174
-wait 2.5
-expect scene Level_Screen2
-expect no-looping-effect
-shot 15-level-list-again.png
 )";
 
 std::string line(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
@@ -186,9 +160,9 @@ TEST(PopItRoadWriter, TheRoadIsWrittenFromThePicturesTables) {
     Writer w(game);
     ASSERT_TRUE(w.add(kHead));
     for (int round = 1; round <= 3; ++round) ASSERT_TRUE(writeRound(game, w, round, 1 + 3 * round));
-    ASSERT_TRUE(w.add(kTail));
+    ASSERT_TRUE(w.add(roadtest::celebrationTail(14)));
     if (std::getenv("DINO_WRITE_ROADS")) std::ofstream(kRoad, std::ios::binary) << w.road();
-    EXPECT_EQ(readFile(kRoad), w.road()) << "roads/pop-it.road is not what its writer writes";
+    EXPECT_EQ(roadtest::readFile(kRoad), w.road()) << "roads/pop-it.road is not what its writer writes";
 }
 
 class PopItRoad : public roadtest::Road {
