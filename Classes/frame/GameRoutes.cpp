@@ -6,11 +6,15 @@
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
+#include "minigames/ABCD_Shadow.h"
+#include "minigames/Memory_View.h"
 #include "minigames/Pop_It_Puzzle.h"
 #include "platform/core/Log.h"
+#include "story/BathView.h"
 #include "story/Care_View.h"
 #include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Fish_Cleaning.h"
 #include "story/Injury_View.h"
 
 namespace {
@@ -19,16 +23,16 @@ namespace {
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
-    {"Fish_Cleaning", nullptr},
+    {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
     {"Hole_Game_View", &Hole_Game_View::createScene},
-    {"ABCD_Shadow", nullptr},
+    {"ABCD_Shadow", &ABCD_Shadow::createScene},
     {"Pop_It_Puzzle", &Pop_It_Puzzle::createScene},
     {"MachingPuzzel_View1", nullptr},
     {"Maze_View", &Maze_View::createScene},
-    {"Memory_View", nullptr},
+    {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
@@ -40,7 +44,7 @@ constexpr GameRoute kRoutes[] = {
     {"Character_DressUp", &Character_DressUp::createScene},
     {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", nullptr},
-    {"BathView", nullptr},
+    {"BathView", &BathView::createScene},
 };
 
 } // namespace
