@@ -12,6 +12,7 @@
 #include "minigames/Fire_Camp_Party.h"
 #include "minigames/MachingPuzzel_View1.h"
 #include "minigames/Memory_View.h"
+#include "minigames/Pop_It_Puzzle.h"
 #include "minigames/Skeleton_Puzzel.h"
 #include "platform/core/Log.h"
 #include "story/BathView.h"
@@ -34,7 +35,7 @@ constexpr GameRoute kRoutes[] = {
     {"Dance_View", &Dance_View::createScene},
     {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", &ABCD_Shadow::createScene},
-    {"Pop_It_Puzzle", nullptr},
+    {"Pop_It_Puzzle", &Pop_It_Puzzle::createScene},
     {"MachingPuzzel_View1", &MachingPuzzel_View1::createScene},
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", &Memory_View::createScene},
