@@ -5,11 +5,13 @@
 #include "Level_Screen.h"
 #include "Level_Screen2.h"
 #include "Mini_Game_Level.h"
+#include "arcade/Fishing_View.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
 #include "minigames/ABCD_Shadow.h"
 #include "minigames/Memory_View.h"
+#include "minigames/Skeleton_Puzzel.h"
 #include "platform/core/Log.h"
 #include "story/BathView.h"
 #include "story/Care_View.h"
@@ -17,13 +19,14 @@
 #include "story/Egg_Crack_View.h"
 #include "story/Fish_Cleaning.h"
 #include "story/Injury_View.h"
+#include "story/Rescue_View.h"
 
 namespace {
 
 // One row per game scene; each game adds its createScene here when it is built.
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
-    {"Skeleton_Puzzel", nullptr},
+    {"Skeleton_Puzzel", &Skeleton_Puzzel::createScene},
     {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
     {"Water_Jump", &Water_Jump::createScene},
@@ -41,10 +44,10 @@ constexpr GameRoute kRoutes[] = {
     {"Level_Screen2", &Level_Screen2::createScene},
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
-    {"Rescue_View", nullptr},
+    {"Rescue_View", &Rescue_View::createScene},
     {"Character_DressUp", &Character_DressUp::createScene},
     {"Injury_View", &Injury_View::createScene},
-    {"Fishing_View", nullptr},
+    {"Fishing_View", &Fishing_View::createScene},
     {"BathView", &BathView::createScene},
 };
 
