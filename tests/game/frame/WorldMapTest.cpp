@@ -212,14 +212,14 @@ TEST_F(WorldMap, FromTheTitleTheMapGlidesInAndAfterwardsItComesBackWhereItWas) {
 
 TEST_F(WorldMap, AfterASelectionTouchesWaitOneSecond) {
     openMap(-345);
-    game.tap(1227 - 345, 414);  // the fossil dig, not built: the map stays
-    EXPECT_EQ(ImageNo, 8);
+    game.tap(801.5f - 345, 421.5f);  // spot 3: egg 1
+    EXPECT_EQ(ImageNo, 1);
     game.advance(0.5);
-    game.tap(801.5f - 345, 421.5f);  // spot 3 would open egg 1
-    EXPECT_EQ(ImageNo, 8);
-    game.advance(0.6);
-    game.tap(1227 - 345, 414);
-    EXPECT_EQ(game.host().count("showFullAd"), 2);
+    game.tap(1151 - 345, 227);  // spot 8 would open the fish story
+    EXPECT_EQ(ImageNo, 1);
+    EXPECT_EQ(game.host().count("showFullAd"), 1);
+    game.advance(1.0);
+    EXPECT_EQ(game.sceneHistory().back(), "Egg_Crack_View");
 }
 
 TEST_F(WorldMap, HomeAndTheBackKeyGoToTheTitle) {
