@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "Level_Screen.h"
 #include "Level_Screen2.h"
+#include "Mini_Game_Level.h"
 #include "arcade/Fishing_View.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
@@ -40,8 +42,8 @@ constexpr GameRoute kRoutes[] = {
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
-    {"Level_Screen", nullptr},
-    {"Mini_Game_Level", nullptr},
+    {"Level_Screen", &Level_Screen::createScene},
+    {"Mini_Game_Level", &Mini_Game_Level::createScene},
     // The list itself, where the celebration's last row leads.
     {"Level_Screen2", &Level_Screen2::createScene},
     // The care scenes the egg hub hands over to.
