@@ -8,6 +8,9 @@
 // cannot give, so a tinted picture is drawn in two passes: OUT_REVERSE with
 // the opacity, then ADD with the tint as a component-alpha mask; together
 // they are exactly src * tint + dst * (1 - src alpha * opacity).
+//
+// Bilinear pictures under a map other than a whole-pixel shift are sampled
+// and blended by BilinearSpans instead, with the same pixels within 1.
 #include <cstddef>
 #include <cstdint>
 
@@ -66,6 +69,13 @@ public:
                               const RasterPaint& paint);
     // Sets every pixel of the target (honouring the colour mask).
     static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]);
+
+    // Bilinear pictures under a map (turned, scaled, at half-pixel positions,
+    // skeleton regions) are drawn by our own span loop (BilinearSpans) unless
+    // this is switched off, when pixman draws them as before: the comparison
+    // tests and benchmarks measure one against the other. On by default.
+    static void setSpanLoop(bool on);
+    static bool spanLoop();
 
     // Straight 8-bit colour to pixman's premultiplied 16-bit colour.
     static pixman_color_t premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
