@@ -1,11 +1,19 @@
 #include "platform/gfx/BilinearSpans.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define DINO_SPANS_SSE2 1
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The fetch also has an AVX2 form, chosen at run time where the processor
+// has it (SSE2 is all that x86-64 promises).
+#include <immintrin.h>
+#define DINO_SPANS_AVX2 1
+#endif
 #endif
 
 namespace platform {
@@ -15,34 +23,37 @@ namespace {
 // Pixels of a row are fetched into a buffer of this many, then blended.
 constexpr int kChunk = 256;
 constexpr int64_t kOne = 65536, kHalf = 32768;
+// Pictures of up to this many texels that are transparent outside get a
+// bordered copy (see draw).
+constexpr int kBorderedMax = 96 * 96;
 
 inline uint32_t mul8(uint32_t x, uint32_t y) {
     uint32_t t = x * y + 128;
     return (t + (t >> 8)) >> 8;
 }
 
-inline int64_t floorDiv(int64_t n, int64_t d) {  // d > 0
-    int64_t q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-
-// Narrows [first, end) to the i with lo <= start + i * step < hi.
-void keepWhere(int64_t start, int64_t step, int64_t lo, int64_t hi, int& first, int& end) {
+// Narrows [first, end) to the i with lo <= start + i * step < hi; perStep
+// is 1 / step. The bounds are estimated in floating point (truncated, a step
+// wide either side), then settled exactly.
+void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
+    if (first >= end) return;
+    auto in = [&](int64_t i) {
+        int64_t v = start + i * step;
+        return v >= lo && v < hi;
+    };
     if (step == 0) {
-        if (start < lo || start >= hi) end = first;
+        if (!in(first)) end = first;
         return;
     }
-    int64_t a, b;  // i in [a, b)
-    if (step > 0) {
-        a = floorDiv(lo - start + step - 1, step);
-        b = floorDiv(hi - start + step - 1, step);
-    } else {
-        int64_t s = -step;
-        a = floorDiv(start - hi, s) + 1;
-        b = floorDiv(start - lo, s) + 1;
-    }
-    first = static_cast<int>(std::clamp<int64_t>(a, first, end));
-    end = static_cast<int>(std::clamp<int64_t>(b, first, end));
+    // The inside lies between the i where the value crosses lo and hi.
+    double a = static_cast<double>(lo - start) * perStep, b = static_cast<double>(hi - start) * perStep;
+    double lower = std::min(a, b) - 1, upper = std::max(a, b) + 2;
+    int64_t f = static_cast<int64_t>(std::clamp(lower, static_cast<double>(first), static_cast<double>(end)));
+    int64_t e = static_cast<int64_t>(std::clamp(upper, static_cast<double>(f), static_cast<double>(end)));
+    while (f < e && !in(f)) ++f;
+    while (e > f && !in(e - 1)) --e;
+    first = static_cast<int>(f);
+    end = static_cast<int>(e);
 }
 
 struct Texels {
@@ -176,6 +187,9 @@ void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const 
     const __m128i zero = _mm_setzero_si128();
     const __m128i tint = _mm_setr_epi16(paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3], paint.tint[0],
                                         paint.tint[1], paint.tint[2], paint.tint[3]);
+    const bool plain = M == BlendMode::NORMAL && !cov && paint.tint[0] == 255 && paint.tint[1] == 255 &&
+                       paint.tint[2] == 255 && paint.tint[3] == 255;
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), ones = _mm_set1_epi32(-1);
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -191,12 +205,25 @@ void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const 
             mlo = mul8x8(tint, _mm_unpacklo_epi8(c, zero));
             mhi = mul8x8(tint, _mm_unpackhi_epi8(c, zero));
         }
+        // Opaque samples of an untinted, unfaded picture replace the target.
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sv, rgb), ones)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+            continue;
+        }
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i lo = blend2<M>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mlo);
         __m128i hi = blend2<M>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mhi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
     }
-    blendPortable<M>(d + i, s + i, cov ? cov + i : nullptr, n - i, paint);
+    if (i == n) return;
+    // The last few pixels through a group of four (the rest left transparent).
+    alignas(16) uint32_t sl[4] = {}, dl[4] = {};
+    alignas(16) uint8_t cl[4] = {};
+    std::copy(s + i, s + n, sl);
+    std::copy(d + i, d + n, dl);
+    if (cov) std::copy(cov + i, cov + n, cl);
+    blendSse2<M>(dl, sl, cov ? cl : nullptr, 4, paint);
+    std::copy(dl, dl + (n - i), d + i);
 }
 
 void blendRowSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
@@ -207,42 +234,70 @@ void blendRowSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, con
     }
 }
 
-// One sample from the texel pairs (tl, tr) and (bl, br) in the low 64 bits;
-// four 32-bit channels.
-inline __m128i lerpSse2(__m128i top, __m128i bottom, uint32_t wx, uint32_t wy) {
+// One sample from its four texels (tl, tr, bl, br as 32-bit words) and its
+// weights: wt = (128 - wx) * (128 - wy), wx * (128 - wy) and wb = (128 - wx)
+// * wy, wx * wy, as 16-bit pairs in every 32-bit lane. Four 32-bit channels.
+inline __m128i lerpSse2(__m128i texels, __m128i wt, __m128i wb) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i t = _mm_unpacklo_epi8(top, zero), b = _mm_unpacklo_epi8(bottom, zero);
-    // top * (128 - wy) + bottom * wy, as top * 128 + (bottom - top) * wy
-    __m128i v = _mm_add_epi16(_mm_slli_epi16(t, 7),
-                              _mm_mullo_epi16(_mm_sub_epi16(b, t), _mm_set1_epi16(static_cast<short>(wy))));
-    __m128i lr = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left and right of each channel side by side
-    __m128i sum = _mm_madd_epi16(lr, _mm_set1_epi32(static_cast<int>((wx << 16) | (128 - wx))));
+    __m128i v = _mm_shuffle_epi32(texels, _MM_SHUFFLE(3, 1, 2, 0));  // tl, bl, tr, br
+    v = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 8));                  // tl with tr, bl with br, byte by byte
+    __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wt),
+                                _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wb));
     return _mm_srli_epi32(sum, 14);
 }
 
-inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i alphaOr) {
+// One sample at (x, y): its texels straight from the picture when all four
+// lie inside it, else by the edge rule.
+template <int K>
+inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i wt, __m128i wb, __m128i alphaOr) {
+    wt = _mm_shuffle_epi32(wt, K * 0x55);
+    wb = _mm_shuffle_epi32(wb, K * 0x55);
     int64_t x1 = x >> 16, y1 = y >> 16;
-    uint32_t wx = static_cast<uint32_t>(x >> 9) & 127, wy = static_cast<uint32_t>(y >> 9) & 127;
     if (t.inside(x1, y1)) {
         const uint32_t* r0 = t.row(y1) + x1;
-        __m128i top = _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)), alphaOr);
-        __m128i bottom =
-            _mm_or_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + t.s.strideWords)), alphaOr);
-        return lerpSse2(top, bottom, wx, wy);
+        __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + t.s.strideWords)));
+        return lerpSse2(_mm_or_si128(texels, alphaOr), wt, wb);
     }
-    uint32_t top[2] = {t.at(x1, y1), t.at(x1 + 1, y1)}, bottom[2] = {t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1)};
-    return lerpSse2(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top)),
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bottom)), wx, wy);
+    alignas(16) uint32_t texels[4] = {t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1)};
+    return lerpSse2(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), wt, wb);
 }
 
+// Four samples a step: their weights are worked out side by side from the
+// low bits of the positions (which wrap harmlessly in 32-bit lanes). A last
+// group of fewer than four is worked out whole and cut.
 void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
     const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
-    int i = 0;
-    for (; i + 2 <= n; i += 2, x += 2 * dx, y += 2 * dy) {
-        __m128i p = _mm_packs_epi32(sampleSse2(t, x, y, alphaOr), sampleSse2(t, x + dx, y + dy, alphaOr));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(p, p));
+    const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
+    auto lanes = [](int64_t v, int64_t step) {
+        return _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + step), static_cast<int>(v + 2 * step),
+                              static_cast<int>(v + 3 * step));
+    };
+    __m128i xs = lanes(x, dx), ys = lanes(y, dy);
+    const __m128i dx4 = _mm_set1_epi32(static_cast<int>(4 * dx)), dy4 = _mm_set1_epi32(static_cast<int>(4 * dy));
+    for (int i = 0; i < n; i += 4) {
+        __m128i wx = _mm_and_si128(_mm_srli_epi32(xs, 9), m127), wy = _mm_and_si128(_mm_srli_epi32(ys, 9), m127);
+        __m128i across = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));  // 128 - wx, wx
+        __m128i up = _mm_sub_epi32(c128, wy);
+        __m128i wt = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(up, 16), up));
+        __m128i wb = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(wy, 16), wy));
+        __m128i p0 = sampleSse2<0>(t, x, y, wt, wb, alphaOr);
+        __m128i p1 = sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr);
+        __m128i p2 = sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr);
+        __m128i p3 = sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr);
+        __m128i four = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        if (i + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+        } else {
+            alignas(16) uint32_t last[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(last), four);
+            std::copy(last, last + (n - i), out + i);
+        }
+        x += 4 * dx;
+        y += 4 * dy;
+        xs = _mm_add_epi32(xs, dx4);
+        ys = _mm_add_epi32(ys, dy4);
     }
-    fetchPortable(t, x, y, dx, dy, n - i, out + i);
 }
 
 inline __m128i floorAverageSse2(__m128i a, __m128i b) {
@@ -289,6 +344,76 @@ void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool a
     fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
 }
 
+#if DINO_SPANS_AVX2
+
+// Eight samples a step, two to a register, their positions and weights side
+// by side. Used where every position of the run fits 32 bits and the
+// picture is at least 2 x 2; runs that reach the picture's edge, and short runs, go by SSE2.
+__attribute__((target("avx2"))) void fetchAvx2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n,
+                                               uint32_t* out) {
+    auto fits = [](int64_t v) { return v > -(int64_t(1) << 30) && v < (int64_t(1) << 30); };
+    int64_t xe = x + (n - 1) * dx, ye = y + (n - 1) * dy;
+    if (n < 16 || t.s.width < 2 || t.s.height < 2 || !fits(x) || !fits(y) || !fits(xe) || !fits(ye) || !fits(8 * dx) ||
+        !fits(8 * dy)) {
+        fetchSse2(t, x, y, dx, dy, n, out);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(t.alphaOr));
+    const __m256i m127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i lastX = _mm256_set1_epi32(t.s.width - 2), lastY = _mm256_set1_epi32(t.s.height - 2);
+    const __m256i stride = _mm256_set1_epi32(t.s.strideWords);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i pick[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                             _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(x)),
+                                  _mm256_mullo_epi32(step, _mm256_set1_epi32(static_cast<int>(dx))));
+    __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(y)),
+                                  _mm256_mullo_epi32(step, _mm256_set1_epi32(static_cast<int>(dy))));
+    const __m256i dx8 = _mm256_set1_epi32(static_cast<int>(8 * dx)), dy8 = _mm256_set1_epi32(static_cast<int>(8 * dy));
+    const ptrdiff_t rowWords = t.s.strideWords;
+    int i = 0;
+    for (; i + 8 <= n; i += 8, xs = _mm256_add_epi32(xs, dx8), ys = _mm256_add_epi32(ys, dy8)) {
+        __m256i x1 = _mm256_srai_epi32(xs, 16), y1 = _mm256_srai_epi32(ys, 16);
+        __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x1, lastX), x1),
+                                          _mm256_cmpeq_epi32(_mm256_min_epu32(y1, lastY), y1));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            fetchSse2(t, x + i * dx, y + i * dy, dx, dy, 8, out + i);
+            continue;
+        }
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y1, stride), x1));
+        __m256i wx = _mm256_and_si256(_mm256_srli_epi32(xs, 9), m127);
+        __m256i wy = _mm256_and_si256(_mm256_srli_epi32(ys, 9), m127);
+        __m256i across = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(c128, wx));
+        __m256i up = _mm256_sub_epi32(c128, wy);
+        __m256i wt = _mm256_mullo_epi16(across, _mm256_or_si256(_mm256_slli_epi32(up, 16), up));
+        __m256i wb = _mm256_mullo_epi16(across, _mm256_or_si256(_mm256_slli_epi32(wy, 16), wy));
+        __m256i p[4];
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t* a = t.s.bits + at[2 * k];
+            const uint32_t* b = t.s.bits + at[2 * k + 1];
+            __m128i ta = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + rowWords)));
+            __m128i tb = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + rowWords)));
+            __m256i v = _mm256_or_si256(_mm256_inserti128_si256(_mm256_castsi128_si256(ta), tb, 1), alphaOr);
+            v = _mm256_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));  // tl, bl, tr, br
+            v = _mm256_unpacklo_epi8(v, _mm256_srli_si256(v, 8));
+            __m256i sum = _mm256_add_epi32(
+                _mm256_madd_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_permutevar8x32_epi32(wt, pick[k])),
+                _mm256_madd_epi16(_mm256_unpackhi_epi8(v, zero), _mm256_permutevar8x32_epi32(wb, pick[k])));
+            p[k] = _mm256_srli_epi32(sum, 14);
+        }
+        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(p[0], p[1]), _mm256_packs_epi32(p[2], p[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
+    }
+    fetchSse2(t, x + i * dx, y + i * dy, dx, dy, n - i, out + i);
+}
+
+#endif
+
 #endif
 
 struct Kernel {
@@ -298,6 +423,10 @@ struct Kernel {
 };
 
 Kernel kernelFor(SpanKernel k) {
+#if DINO_SPANS_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2};
+#endif
 #if DINO_SPANS_SSE2
     if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2};
 #endif
@@ -358,11 +487,34 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
     const int w = target.x1 - target.x0;
     if (w <= 0 || target.y1 <= target.y0) return;
     const Kernel kernel = kernelFor(which);
-    const Texels texels(source);
+    // A small picture that is transparent outside (a skeleton region) is
+    // copied with a transparent border of one texel, so that every sample
+    // reads its four texels straight from memory; positions move by a texel.
+    thread_local std::vector<uint32_t> bordered;
+    SpanSource framed = source;
+    int64_t shift = 0;
+    if (source.edge == SpanSource::kNone && source.width * source.height <= kBorderedMax) {
+        int bw = source.width + 2, bh = source.height + 2;
+        bordered.assign(static_cast<size_t>(bw) * bh, 0);
+        uint32_t alphaOr = source.opaque ? 0xFF000000u : 0u;
+        for (int r = 0; r < source.height; ++r) {
+            const uint32_t* from = source.bits + static_cast<ptrdiff_t>(r) * source.strideWords;
+            uint32_t* to = bordered.data() + static_cast<size_t>(r + 1) * bw + 1;
+            for (int c = 0; c < source.width; ++c) to[c] = from[c] | alphaOr;
+        }
+        framed.bits = bordered.data();
+        framed.strideWords = bw;
+        framed.width = bw;
+        framed.height = bh;
+        framed.opaque = false;
+        shift = kOne;
+    }
+    const Texels texels(framed);
     // An unscaled picture (a translation) samples every pixel with the same
     // weights; when those are 0 or one half the sample is an average of
     // neighbours.
     const bool unscaled = map.a == kOne && map.d == kOne && map.b == 0 && map.c == 0 && source.edge == SpanSource::kPad;
+    const double perA = map.a ? 1.0 / map.a : 0, perB = map.b ? 1.0 / map.b : 0;
     uint32_t buffer[kChunk];
     for (int y = target.y0; y < target.y1; ++y) {
         int64_t x = mapCentre(map.a, map.c, map.tx, target.x0, y) - kHalf;
@@ -377,13 +529,13 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
         }
         if (source.edge == SpanSource::kNone) {
             // Samples wholly outside the picture are transparent: skip them.
-            keepWhere(x, map.a, -kOne, source.width * kOne, first, end);
-            keepWhere(v, map.b, -kOne, source.height * kOne, first, end);
+            keepWhere(x, map.a, perA, -kOne, source.width * kOne, first, end);
+            keepWhere(v, map.b, perB, -kOne, source.height * kOne, first, end);
         }
         uint32_t* dst = target.bits + static_cast<ptrdiff_t>(y) * target.strideWords + target.x0;
         for (int i = first; i < end; i += kChunk) {
             int n = std::min(kChunk, end - i);
-            int64_t xi = x + i * static_cast<int64_t>(map.a), vi = v + i * static_cast<int64_t>(map.b);
+            int64_t xi = x + shift + i * static_cast<int64_t>(map.a), vi = v + shift + i * static_cast<int64_t>(map.b);
             uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127, wy = static_cast<uint32_t>(vi >> 9) & 127;
             if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64))
                 kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
