@@ -350,11 +350,14 @@ void Rasterizer::drawSolidQuad(const RasterTarget& target, const PixelPoint corn
     drawTriangles(target, nullptr, Affine2D(), false, tris, 2, paint, &color);
 }
 
-void Rasterizer::clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]) {
+void Rasterizer::clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4], bool withinClip) {
     if (!target.image) return;
     Box box{0, 0, pixman_image_get_width(target.image), pixman_image_get_height(target.image)};
+    if (withinClip) box = clipped(box, target);
+    if (box.empty()) return;
     withColorMask(target, box, mask, [&] {
-        pixman_rectangle16_t r{0, 0, static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
+        pixman_rectangle16_t r{static_cast<int16_t>(box.x0), static_cast<int16_t>(box.y0),
+                               static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, target.image, &color, 1, &r);
     });
 }

@@ -67,8 +67,10 @@ public:
     // (p0, p1, p2, p3 in order around it).
     static void drawSolidQuad(const RasterTarget& target, const PixelPoint corners[4], const pixman_color_t& color,
                               const RasterPaint& paint);
-    // Sets every pixel of the target (honouring the colour mask).
-    static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]);
+    // Sets every pixel of the target (honouring the colour mask), or only
+    // those inside its clip rectangle.
+    static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4],
+                      bool withinClip = false);
 
     // Bilinear pictures under a map (turned, scaled, at half-pixel positions,
     // skeleton regions) are drawn by our own span loop (BilinearSpans) unless
