@@ -163,6 +163,7 @@ void blendRowPortable(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n,
     case BlendMode::NORMAL: blendPortable<BlendMode::NORMAL>(d, s, cov, n, paint); break;
     case BlendMode::ADDITIVE: blendPortable<BlendMode::ADDITIVE>(d, s, cov, n, paint); break;
     case BlendMode::ERASE: blendPortable<BlendMode::ERASE>(d, s, cov, n, paint); break;
+    default: break;  // keep and straight stay with pixman
     }
 }
 
@@ -231,6 +232,7 @@ void blendRowSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, con
     case BlendMode::NORMAL: blendSse2<BlendMode::NORMAL>(d, s, cov, n, paint); break;
     case BlendMode::ADDITIVE: blendSse2<BlendMode::ADDITIVE>(d, s, cov, n, paint); break;
     case BlendMode::ERASE: blendSse2<BlendMode::ERASE>(d, s, cov, n, paint); break;
+    default: break;
     }
 }
 

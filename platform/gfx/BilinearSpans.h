@@ -17,7 +17,8 @@
 //     additive: dst = dst + src * m
 //     erase:    dst = dst * (1 - A)
 // each sum saturating at 255. An untinted picture is the tint (opacity,
-// opacity, opacity, opacity).
+// opacity, opacity, opacity). The other blend modes (keep, straight) stay
+// with pixman.
 //
 // Sources are a8r8g8b8 or x8r8g8b8 (read as opaque), targets a8r8g8b8.
 // On x86-64 the loop uses SSE2; elsewhere (ARM) the portable loop runs, with

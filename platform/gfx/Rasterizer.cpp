@@ -237,8 +237,10 @@ void blend(const RasterTarget& t, pixman_image_t* src, int srcX, int srcY, pixma
 // generic affine fetcher is several times slower), when the formats allow.
 bool gSpanLoop = true;
 
-bool spansTake(const RasterTarget& t, pixman_image_t* source, const Affine2D& inv, bool bilinear) {
-    return gSpanLoop && bilinear && fitsFixed(inv) && BilinearSpans::takes(source, t.image);
+bool spansTake(const RasterTarget& t, pixman_image_t* source, const Affine2D& inv, bool bilinear,
+               const RasterPaint& paint) {
+    bool mode = paint.mode == BlendMode::NORMAL || paint.mode == BlendMode::ADDITIVE || paint.mode == BlendMode::ERASE;
+    return gSpanLoop && mode && bilinear && fitsFixed(inv) && BilinearSpans::takes(source, t.image);
 }
 
 void drawSpans(const RasterTarget& t, const SpanSource& source, const Affine2D& inv, const Box& box,
@@ -297,7 +299,7 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
     if (inv.determinant() == 0) return;
     inv = snapped(inv);
 
-    if (!isIntegerTranslation(inv) && spansTake(target, source, inv, bilinear)) {
+    if (!isIntegerTranslation(inv) && spansTake(target, source, inv, bilinear, paint)) {
         SpanSource s = BilinearSpans::sourceOf(source, sx, sy, sw, sh, aligned ? SpanSource::kPad : SpanSource::kNone);
         drawSpans(target, s, inv, box, nullptr, paint);
         return;
@@ -360,7 +362,7 @@ void Rasterizer::drawTriangles(const RasterTarget& target, pixman_image_t* sourc
     if (source) {
         Affine2D inv = snapped(snapped(texelToPixel).inverse());
         if (inv.determinant() == 0) return;
-        if (spansTake(target, source, inv, bilinear)) {
+        if (spansTake(target, source, inv, bilinear, paint)) {
             SpanSource s = BilinearSpans::sourceOf(source, 0, 0, pixman_image_get_width(source),
                                                    pixman_image_get_height(source), SpanSource::kPad);
             drawSpans(target, s, inv, box, coverage.p, paint);
