@@ -17,8 +17,6 @@
 //   BM_TurnedQuads          a 300 x 300 picture turned 17 degrees, scaled
 //                           1.1 (target: 2.5 ns a pixel or less, about 3.5
 //                           times pixman's generic affine bilinear path)
-//   BM_ScaledQuads          the same picture scaled 1.37, not turned
-//                           (pixman's own scaled-bilinear path)
 //   BM_HalfPixelQuads       the same picture unscaled at a half pixel in x
 //                           and in y, against the whole-pixel 1:1 blend
 #include <benchmark/benchmark.h>
@@ -316,14 +314,6 @@ void BM_TurnedQuads(benchmark::State& state) {
     byTurns(state, MappedQuad::boxPixels(f), {{"pixman", byPixman(draw)}, {"spans", bySpans(draw)}});
 }
 BENCHMARK(BM_TurnedQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-void BM_ScaledQuads(benchmark::State& state) {
-    MappedQuad q;
-    Affine2D f = MappedQuad::map(0, 1.37, 0.2, 0.3);
-    auto draw = [&] { q.draw(f, 255); };
-    byTurns(state, MappedQuad::boxPixels(f), {{"pixman", byPixman(draw)}, {"spans", bySpans(draw)}});
-}
-BENCHMARK(BM_ScaledQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_HalfPixelQuads(benchmark::State& state) {
     MappedQuad q;

@@ -299,7 +299,11 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
     if (inv.determinant() == 0) return;
     inv = snapped(inv);
 
-    if (!isIntegerTranslation(inv) && spansTake(target, source, inv, bilinear, paint)) {
+    // pixman's own scaled-bilinear path is quicker than ours for pictures
+    // that are only scaled; unscaled ones off the pixel grid (half-pixel
+    // positions), quarter turns and everything turned come here.
+    bool onlyScaled = inv.b == 0 && inv.c == 0 && !(inv.a == 1 && inv.d == 1);
+    if (!isIntegerTranslation(inv) && !onlyScaled && spansTake(target, source, inv, bilinear, paint)) {
         SpanSource s = BilinearSpans::sourceOf(source, sx, sy, sw, sh, aligned ? SpanSource::kPad : SpanSource::kNone);
         drawSpans(target, s, inv, box, nullptr, paint);
         return;

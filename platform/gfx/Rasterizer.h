@@ -13,8 +13,10 @@
 // the opacity, then ADD with the tint as a component-alpha mask; together
 // they are exactly src * tint + dst * (1 - src alpha * opacity).
 //
-// Bilinear pictures under a map other than a whole-pixel shift are sampled
-// and blended by BilinearSpans instead, with the same pixels within 1.
+// Bilinear pictures that are turned (quarter turns too), at a fraction of a
+// pixel unscaled, or skeleton triangles are sampled and blended by
+// BilinearSpans instead, with the same pixels within 1; pictures only scaled
+// keep pixman's scaled-bilinear path, which is quicker.
 #include <cstddef>
 #include <cstdint>
 
@@ -76,7 +78,7 @@ public:
     static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4],
                       bool withinClip = false);
 
-    // Bilinear pictures under a map (turned, scaled, at half-pixel positions,
+    // Bilinear pictures under a map (turned, at half-pixel positions,
     // skeleton regions) are drawn by our own span loop (BilinearSpans) unless
     // this is switched off, when pixman draws them as before: the comparison
     // tests and benchmarks measure one against the other. On by default.
