@@ -238,6 +238,12 @@ bool Texture2D::initWithImage(Image* image) {
                         image->getHeight(), Size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
 }
 
+uint8_t Texture2D::straightChannel(uint32_t stored, uint32_t alpha) {
+    if (alpha >= 255) return static_cast<uint8_t>(std::min(255u, stored));
+    if (alpha == 0) return 0;
+    return static_cast<uint8_t>(std::min(255u, (stored * 255 + alpha / 2) / alpha));
+}
+
 std::vector<uint8_t> Texture2D::readPixels(bool reverseRows) const {
     std::vector<uint8_t> out;
     if (!image_) return out;
@@ -253,10 +259,7 @@ std::vector<uint8_t> Texture2D::readPixels(bool reverseRows) const {
             uint32_t p = row[x];
             uint32_t a = alpha ? p >> 24 : 255;
             uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-            // Back to straight colour, rounded so that premultiplying it again
-            // gives the stored value exactly.
-            for (int k = 0; k < 3; ++k)
-                o[k] = static_cast<uint8_t>(a == 255 ? c[k] : a == 0 ? 0 : std::min(255u, (c[k] * 255 + a / 2) / a));
+            for (int k = 0; k < 3; ++k) o[k] = straightChannel(c[k], a);
             o[3] = static_cast<uint8_t>(a);
         }
     }

@@ -83,6 +83,9 @@ public:
 
     // The pixels as straight RGBA, rows in storage order or reversed.
     std::vector<uint8_t> readPixels(bool reverseRows) const;
+    // A stored (premultiplied) channel back to straight colour under its
+    // alpha, rounded so that premultiplying it again gives the stored value.
+    static uint8_t straightChannel(uint32_t stored, uint32_t alpha);
 
     // --- for the renderer ----------------------------------------------------
     pixman_image* pixmanImage() const { return image_; }
