@@ -68,6 +68,8 @@ public:
     // running transition.
     Scene* getActiveScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
+    // The stack, bottom first (the top is the scene the child sees).
+    const std::vector<Scene*>& getSceneStack() const { return stack_; }
     bool isInTransition() const;
     bool hasPendingSceneChange() const { return pending_.kind != Request::NONE; }
 

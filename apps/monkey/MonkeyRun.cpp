@@ -1,0 +1,211 @@
+#include "apps/monkey/MonkeyRun.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "apps/monkey/EventMix.h"
+#include "apps/monkey/MonkeyProbes.h"
+#include "platform/core/Application.h"
+#include "platform/core/Director.h"
+#include "platform/core/Random.h"
+#include "platform/files/FileUtils.h"
+#include "platform/gfx/Renderer.h"
+#include "platform/harness/Harness.h"
+#include "platform/host/GameEntry.h"
+
+namespace monkey {
+
+namespace fs = std::filesystem;
+using headless::ScriptCommand;
+using platform::Harness;
+
+namespace {
+
+constexpr const char* kMark = "# monkey: ";
+
+void playCommand(Harness& h, const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+    case K::Wait: h.advance(c.seconds); break;
+    case K::Tap: h.tap(c.from); break;
+    case K::Drag: h.drag(c.from, c.to, c.seconds); break;
+    case K::Back: h.back(); break;
+    case K::Background: h.toBackground(); break;
+    case K::Foreground: h.toForeground(); break;
+    case K::Seed: platform::Random::seed(c.seed); break;
+    case K::Shot: break;
+    }
+}
+
+// The script file, every line on disk as soon as it is written.
+class ScriptFile {
+public:
+    explicit ScriptFile(const std::string& path) : f_(std::fopen(path.c_str(), "w")) {}
+    ~ScriptFile() {
+        if (f_) std::fclose(f_);
+    }
+    void write(const std::string& text) {
+        if (!f_) return;
+        std::fputs(text.c_str(), f_);
+        std::fflush(f_);
+    }
+    void mark(const std::string& text) { write(kMark + text + "\n"); }
+
+private:
+    std::FILE* f_;
+};
+
+// The run's own writable folder, as the runner makes a fresh one.
+class Folder {
+public:
+    Folder() {
+        std::string tmpl = (fs::temp_directory_path() / "dino-monkey-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+    }
+    ~Folder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+} // namespace
+
+int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
+    ScriptFile script(path);
+    script.write(MonkeyScript::text(plan.comments, plan.launchSeed, {}));
+    Folder folder;
+    Harness::Options options;
+    options.writableDir = folder.path();
+    auto harness = std::make_unique<Harness>(options);
+    platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
+    if (!plan.assets.empty()) platform::FileUtils::instance().addResourceRoot(plan.assets);
+    platform::Random::seedForLaunch(plan.launchSeed);
+    platform::Application* app = plan.app ? plan.app() : platform::createGameApplication();
+
+    auto broke = [&](const Failure& f, int event) {
+        script.mark("failed " + f.kind + " " + std::to_string(event) + " " + f.subject);
+        script.mark("detail " + f.detail);
+        return kBroken;
+    };
+    if (!app || !harness->launch(*app)) return broke(Failure{kind::kScene, "", "the application did not launch"}, -1);
+
+    MonkeyWatch watch(*harness, plan.limits);
+    EventMix mix(plan.monkeySeed);
+    std::vector<std::string> reached;
+    // After every event: a scene first on screen is named, and its way out looked for.
+    auto arrived = [&]() -> std::optional<Failure> {
+        std::string name = harness->sceneName();
+        if (!harness->scene() || !watch.inFront() || !MonkeyProbes::settled()) return std::nullopt;
+        if (std::find(reached.begin(), reached.end(), name) != reached.end()) return std::nullopt;
+        reached.push_back(name);
+        script.mark("scene " + name);
+        // The scene is checked as it is before its way out is looked for.
+        if (auto f = watch.check()) return f;
+        return plan.wayOut ? MonkeyProbes::wayOut(*harness) : std::nullopt;
+    };
+
+    if (auto f = watch.check()) return broke(*f, -1);
+    if (auto f = arrived()) return broke(*f, -1);
+    const int total = static_cast<int>(plan.events.size()) + plan.drawn;
+    for (int i = 0; i < total; ++i) {
+        Event event;
+        if (i < static_cast<int>(plan.events.size())) {
+            event = plan.events[static_cast<size_t>(i)];
+        } else {
+            if (i == static_cast<int>(plan.events.size())) script.write("# the monkey's own events\n");
+            std::string message;
+            if (!MonkeyScript::event(mix.next(*harness), event, message))
+                return broke(Failure{kind::kCrash, "", "the monkey drew a line it cannot read: " + message}, i);
+        }
+        script.write(MonkeyScript::lines(event));
+        for (const ScriptCommand& c : event) {
+            uint64_t before = harness->frames();
+            playCommand(*harness, c);
+            watch.played(c, before);
+        }
+        if ((i + 1) % std::max(1, plan.checkEvery) == 0)
+            if (auto f = watch.check()) return broke(*f, i);
+        if (auto f = arrived()) return broke(*f, i);
+        if (plan.teardownEvery > 0 && (static_cast<uint32_t>(i) + plan.monkeySeed) % static_cast<uint32_t>(plan.teardownEvery) == 0)
+            if (auto f = MonkeyProbes::teardown(harness)) return broke(*f, i);
+    }
+    if (auto f = watch.check()) return broke(*f, total - 1);
+    script.mark("ended in " + harness->sceneName());
+    int code = MonkeyProbes::tearDownHere(harness);
+    if (code == 0) script.mark("torn down");
+    return code;
+}
+
+RunResult MonkeyRun::read(const std::string& path, const ChildStatus& status) {
+    RunResult r;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<ScriptCommand> commands;
+    headless::ScriptError error;
+    // A line cut short by the end of the process is not read.
+    std::string body = text.str();
+    if (!body.empty() && body.back() != '\n') body.erase(body.rfind('\n') + 1);
+    if (!headless::HeadlessScript::parse(body, commands, error)) {
+        r.failure = Failure{kind::kCrash, "", path + ":" + std::to_string(error.line) + ": " + error.message};
+        return r;
+    }
+    std::optional<uint32_t> seed;
+    r.events = MonkeyScript::events(commands, &seed);
+    r.seed = seed.value_or(0);
+
+    bool ended = false, tornDown = false;
+    std::istringstream lines(body);
+    std::string line;
+    const std::string mark = kMark;
+    while (std::getline(lines, line)) {
+        if (line.rfind(mark, 0) != 0) continue;
+        std::string rest = line.substr(mark.size());
+        auto after = [&](const std::string& word) { return rest.substr(word.size()); };
+        if (rest.rfind("scene ", 0) == 0) {
+            r.scenes.push_back(after("scene "));
+        } else if (rest.rfind("failed ", 0) == 0) {
+            std::istringstream f(after("failed "));
+            Failure failure;
+            f >> failure.kind >> failure.event;
+            std::getline(f, failure.subject);
+            if (!failure.subject.empty() && failure.subject[0] == ' ') failure.subject.erase(0, 1);
+            r.failure = failure;
+        } else if (rest.rfind("detail ", 0) == 0 && r.failure) {
+            r.failure->detail = after("detail ");
+        } else if (rest.rfind("ended in ", 0) == 0) {
+            ended = true;
+            r.endScene = after("ended in ");
+        } else if (rest == "torn down") {
+            tornDown = true;
+        }
+    }
+    if (r.failure) return r;
+    const int last = static_cast<int>(r.events.size()) - 1;
+    if (status.timedOut())
+        r.failure = Failure{kind::kHang, "", "the run " + status.describe() + " during event " + std::to_string(last), last};
+    else if (!ended)
+        r.failure = Failure{kind::kCrash, "",
+                            "the run ended with " + status.describe() + " during event " + std::to_string(last) +
+                                " (the report is on standard error)",
+                            last};
+    else if (!tornDown || !status.ok())
+        r.failure = Failure{kind::kTeardown, r.endScene,
+                            "tearing the game down in " + r.endScene + " after the last event ended with " +
+                                (status.exited && status.code == MonkeyProbes::kLeaked ? std::string("a leak")
+                                                                                       : status.describe()),
+                            last};
+    return r;
+}
+
+} // namespace monkey

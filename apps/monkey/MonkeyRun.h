@@ -1,0 +1,71 @@
+#pragma once
+// One monkey run, played in the process that calls it (a forked child: see
+// ChildProcess): a fresh harness, as the headless runner makes one (the
+// same launch seed, the same stand-in package), the events given, then
+// events drawn by EventMix, with the invariants (MonkeyWatch) checked every
+// few events and at the end, the way out of every scene reached looked for
+// when it is first on screen, and the game torn down at moments along the
+// way and at the end (MonkeyProbes).
+//
+// Its script is written as it goes, every event before it is played, so
+// that whatever ends the process the script so far is on disk. What the
+// run saw is written as comment lines that the runner skips:
+//
+//     # monkey: scene Level_Screen2          a scene first on screen
+//     # monkey: failed loop 212 Care_Happy.mp3   kind, event, subject
+//     # monkey: detail the looping effect ...
+//     # monkey: ended in Care_View            all events played, checks held
+//     # monkey: torn down                      the teardown after them was clean
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/monkey/ChildProcess.h"
+#include "apps/monkey/MonkeyScript.h"
+#include "apps/monkey/MonkeyWatch.h"
+
+namespace platform {
+class Application;
+}
+
+namespace monkey {
+
+using AppFactory = std::function<platform::Application*()>;
+
+struct RunPlan {
+    std::vector<std::string> comments;  // the script's first lines
+    uint32_t launchSeed = 1;
+    std::vector<Event> events;  // played first: a road's stage, or a whole replay
+    uint32_t monkeySeed = 1;
+    int drawn = 0;              // then this many events drawn from the monkey's seed
+    int checkEvery = 4;         // events between checks of the invariants
+    int teardownEvery = 0;      // events between teardown probes (0: only the real one at the end)
+    bool wayOut = true;         // look for the way out of every scene reached
+    std::string assets;         // the package's resources, as the runner's --assets
+    Limits limits;
+    AppFactory app;             // empty: the game's application
+};
+
+struct RunResult {
+    uint32_t seed = 0;
+    std::vector<Event> events;
+    std::vector<std::string> scenes;  // in the order first reached
+    std::string endScene;
+    std::optional<Failure> failure;
+};
+
+class MonkeyRun {
+public:
+    static constexpr int kBroken = 3;  // the exit code of a run whose invariant broke
+
+    // Plays the plan here, writing the script to `path`; the exit code for
+    // the process: 0 clean to the end, kBroken, or MonkeyProbes::kLeaked.
+    static int play(const RunPlan& plan, const std::string& path);
+
+    // What the script at `path` and the way its process ended say.
+    static RunResult read(const std::string& path, const ChildStatus& status);
+};
+
+} // namespace monkey

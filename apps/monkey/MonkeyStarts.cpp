@@ -1,0 +1,68 @@
+#include "apps/monkey/MonkeyStarts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "apps/headless/Roads.h"
+
+namespace monkey {
+
+namespace fs = std::filesystem;
+using K = ScriptCommand::Kind;
+
+bool MonkeyStarts::stages(const std::string& road, const std::string& text, std::vector<Start>& out,
+                          std::string& message) {
+    std::vector<ScriptCommand> commands;
+    headless::ScriptError error;
+    if (!headless::HeadlessScript::parse(text, commands, error)) {
+        message = "road " + road + ":" + std::to_string(error.line) + ": " + error.message;
+        return false;
+    }
+    int stage = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind != K::Shot) continue;
+        ++stage;
+        Start s;
+        s.name = road + "-" + std::to_string(stage);
+        s.description = "the road " + road + " up to its stage " + std::to_string(stage) + " (" +
+                        MonkeyScript::line(commands[i]) + ")";
+        std::vector<ScriptCommand> upTo(commands.begin(), commands.begin() + static_cast<long>(i));
+        s.prefix = MonkeyScript::events(upTo, &s.seed);
+        out.push_back(std::move(s));
+    }
+    return true;
+}
+
+bool MonkeyStarts::all(const std::string& roadsDir, std::vector<Start>& out, std::string& message) {
+    out.clear();
+    Start title;
+    title.name = "title";
+    title.description = "the title";
+    out.push_back(title);
+
+    std::error_code ec;
+    if (!roadsDir.empty() && fs::is_directory(roadsDir, ec)) {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(roadsDir, ec))
+            if (entry.is_regular_file() && entry.path().extension() == ".road") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const fs::path& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!in && !in.eof()) {
+                message = "cannot read the road " + f.string();
+                return false;
+            }
+            if (!stages(f.stem().string(), text.str(), out, message)) return false;
+        }
+        return true;
+    }
+    for (const std::string& name : headless::Roads::names())
+        if (!stages(name, headless::Roads::find(name), out, message)) return false;
+    return true;
+}
+
+} // namespace monkey

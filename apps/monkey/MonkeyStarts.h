@@ -1,0 +1,38 @@
+#pragma once
+// Where the monkey's runs begin: the title, and every stage of every road,
+// so that every scene a road reaches is reached by random events too (from
+// the title alone a run never gets past the egg: the hatch takes 6.5 s and a
+// back key comes sooner).
+//
+// A road's stages are its screenshot lines: stage k is the road played up to
+// its k-th screenshot. The roads are the script files "*.road" of the roads
+// folder, by name; without that folder, the headless runner's built-in roads.
+// A road added there is a new set of starts, with nothing to change here.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "apps/monkey/MonkeyScript.h"
+
+namespace monkey {
+
+struct Start {
+    std::string name;         // "title", "typical-3"
+    std::string description;  // "the road typical up to its stage 3 (shot 03-egg.png)"
+    std::optional<uint32_t> seed;  // the road's launch seed; the title takes the monkey's
+    std::vector<Event> prefix;     // the road up to the stage
+};
+
+class MonkeyStarts {
+public:
+    // The title, then the stages of each road in `roadsDir` (or of the
+    // built-in roads when it is empty or not a folder). False with a message
+    // when a road cannot be read or parsed.
+    static bool all(const std::string& roadsDir, std::vector<Start>& out, std::string& message);
+    // The stages of one road, from its script text.
+    static bool stages(const std::string& road, const std::string& text, std::vector<Start>& out,
+                       std::string& message);
+};
+
+} // namespace monkey
