@@ -20,10 +20,11 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan
 
+# `make run ROAD=NAME` plays the road roads/NAME.road headless.
 run: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	@bash scripts/run.sh build/release
+	@bash scripts/run.sh build/release $(ROAD)
 
 bench: deps
 	@cmake --preset release >/dev/null

@@ -1,15 +1,37 @@
 #include "GameLayer.h"
 
+#include "Loading_Screen.h"
+#include "Setting_panel.h"
 #include "SharedState.h"
+#include "platform/audio/SimpleAudio.h"
 #include "platform/core/Director.h"
 #include "platform/events/EventDispatcher.h"
 
 using namespace platform;
 
+bool GameLayer::init() {
+    if (!Layer::init()) return false;
+    if (!setUpScene()) return false;
+    if (listens_) {
+        registerTouch();
+        registerKeys();
+    }
+    return true;
+}
+
 bool GameLayer::onTouchBegan(Touch*, Event*) { return false; }
 void GameLayer::onTouchMoved(Touch*, Event*) {}
 void GameLayer::onTouchEnded(Touch*, Event*) {}
-void GameLayer::onKeyReleased(KeyCode, Event*) {}
+
+void GameLayer::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::KEY_BACK) onBack();
+}
+
+void GameLayer::onBack() {
+    if (hasBackExit_) Loading_Screen::leaveGame(backExit_);
+}
+
+SimpleAudio& GameLayer::audio() { return SimpleAudio::instance(); }
 
 void GameLayer::registerTouch() {
     touchListener_ = EventListenerTouchOneByOne::create();
@@ -39,11 +61,32 @@ void GameLayer::setTouchOff() {
     if (touchListener_) touchListener_->setEnabled(false);
 }
 
-Sprite* GameLayer::addFullScreenSprite(const std::string& file, int z) {
-    Size win = Director::getInstance()->getWinSize();
+Setting_panel* GameLayer::embedOverlay(int z) {
+    panel_ = Setting_panel::addTo(this, z);
+    return panel_;
+}
+
+Sprite* GameLayer::addSprite(const std::string& file, const Vec2& position, int z, Node* parent) {
     Sprite* s = Sprite::create(file);
-    s->setPosition(win.width / 2, win.height / 2);
-    s->setScale(SCALE_RATIO_X(), SCALE_RATIO_Y());
-    addChild(s, z);
+    s->setPosition(position);
+    (parent ? parent : this)->addChild(s, z);
     return s;
+}
+
+Sprite* GameLayer::addPicture(const scenery::PictureRow& row, Node* parent) {
+    Sprite* s = Sprite::create(row.file ? row.file : "");
+    scenery::place(s, row);
+    (parent ? parent : this)->addChild(s, row.z);
+    return s;
+}
+
+std::vector<Sprite*> GameLayer::addPictures(std::span<const scenery::PictureRow> rows, Node* parent) {
+    std::vector<Sprite*> out;
+    out.reserve(rows.size());
+    for (const scenery::PictureRow& row : rows) out.push_back(addPicture(row, parent));
+    return out;
+}
+
+Sprite* GameLayer::addFullScreenSprite(const std::string& file, int z) {
+    return addPicture(scenery::fullScreen(file.c_str(), z));
 }

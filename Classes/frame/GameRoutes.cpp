@@ -2,19 +2,15 @@
 
 #include <cstring>
 
+#include "Level_Screen2.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
 #include "story/Egg_Crack_View.h"
 
 namespace {
 
-struct Route {
-    const char* name;
-    SceneFactory create;
-};
-
 // One row per game scene; each game adds its createScene here when it is built.
-constexpr Route kRoutes[] = {
+constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
     {"Fish_Cleaning", nullptr},
@@ -30,6 +26,8 @@ constexpr Route kRoutes[] = {
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
     {"Mini_Game_Level", nullptr},
+    // The list itself, where the celebration's last row leads.
+    {"Level_Screen2", &Level_Screen2::createScene},
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
     {"Rescue_View", nullptr},
@@ -41,8 +39,10 @@ constexpr Route kRoutes[] = {
 
 } // namespace
 
+std::span<const GameRoute> gameRoutes() { return kRoutes; }
+
 SceneFactory gameScene(const std::string& name) {
-    for (const Route& r : kRoutes) {
+    for (const GameRoute& r : kRoutes) {
         if (name == r.name) {
             if (!r.create) platform::log("%s is not available yet", r.name);
             return r.create;

@@ -1,6 +1,7 @@
 #include "HitDetectHelper.h"
 
 #include "platform/core/Director.h"
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/RenderTexture.h"
 #include "platform/gfx/Renderer.h"
@@ -10,6 +11,17 @@ using namespace platform;
 
 RenderTexture* HitDetectHelper::_sharedRenderTexture = nullptr;
 HitDetectHelper::HitDetectHelperNode* HitDetectHelper::_helperNode = nullptr;
+
+namespace {
+const ResetHook kReleaseHitTexture("hit test", [] { HitDetectHelper::releaseShared(); });
+} // namespace
+
+void HitDetectHelper::releaseShared() {
+    if (_sharedRenderTexture) _sharedRenderTexture->release();
+    if (_helperNode) _helperNode->release();
+    _sharedRenderTexture = nullptr;
+    _helperNode = nullptr;
+}
 
 HitDetectHelper::HitDetectHelperNode* HitDetectHelper::HitDetectHelperNode::create(const Vec2& p) {
     return createWith<HitDetectHelperNode>(p);

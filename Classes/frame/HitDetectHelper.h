@@ -4,6 +4,9 @@
 // transparent corner of a picture does not count. The sprite is drawn alone,
 // unrotated, unskewed and at scale 1, into a shared 1 x 1 render texture so
 // that the pixel under the point lands on its one pixel, which is read back.
+// The texture and the reading node are made by the first test and kept; a
+// reset to launch state lets go of both, so the next test makes them again
+// for the window it runs in.
 #include <cstdint>
 
 #include "platform/core/Node.h"
@@ -18,6 +21,8 @@ public:
     HitDetectHelper() = delete;
 
     static bool hitTest(platform::Sprite* sprite, const platform::Vec2& point);
+    // Lets go of the shared texture and reading node (the reset to launch state).
+    static void releaseShared();
 
     // Reads the pixel of the bound framebuffer when its drawing runs.
     class HitDetectHelperNode : public platform::Node {

@@ -28,7 +28,6 @@ const LevelComplete::Replay LevelComplete::kReplays[19] = {
 };
 
 namespace {
-SimpleAudio& audio() { return SimpleAudio::instance(); }
 constexpr uint8_t kRising = 255, kBalloonsDone = 254, kLeaving = 253, kPopped = 240;
 // r / 4294967295 in double precision.
 double unitDraw() { return static_cast<double>(Random::next()) / 4294967295.0; }
@@ -38,8 +37,7 @@ float unitSingle() { return static_cast<float>(Random::next()) / 4294967296.0f; 
 
 Scene* LevelComplete::createScene() { return createSceneWith<LevelComplete>(); }
 
-bool LevelComplete::init() {
-    if (!Layer::init()) return false;
+bool LevelComplete::setUpScene() {
     Size win = Director::getInstance()->getWinSize();
     float W = win.width, H = win.height;
 
@@ -51,10 +49,7 @@ bool LevelComplete::init() {
 
     lock_ = addFullScreenSprite("Mini_Game_Levelbg.png", 0);
 
-    banner_ = Sprite::create("Congratulations.png");
-    banner_->setPosition(W / 2, H - 120);
-    banner_->setScale(SCALE_RATIO_X(), SCALE_RATIO_Y());
-    addChild(banner_, 0);
+    banner_ = addPicture({.file = "Congratulations.png", .x = scenery::mid(), .y = {1, 0, -120}, .stretch = true});
     banner_->setScale(0);
     banner_->runAction(ScaleTo::create(0.2, 1.0f));
     log("Loading_Txt..... 1");
@@ -63,12 +58,7 @@ bool LevelComplete::init() {
     popup_->setScale(0);
     popup_->setPosition(0, -800);
     addChild(popup_, 10);
-    auto put = [this](const char* file, float x, float y) {
-        Sprite* s = Sprite::create(file);
-        s->setPosition(x, y);
-        popup_->addChild(s);
-        return s;
-    };
+    auto put = [this](const char* file, float x, float y) { return addSprite(file, {x, y}, 0, popup_); };
     put("Fish_popup_bg.png", W / 2, H / 2);
     Sprite* rays = put("Fish_rays.png", W / 2, H / 2);
     rays->runAction(Repeat::create(RotateBy::create(5, 360), kRepeatForever));
@@ -86,30 +76,22 @@ bool LevelComplete::init() {
     body_->setAnchorPoint(Vec2(0.5f, 0.02f));
     ribbon_ = put("Fish_ribbon.png", W / 2, H / 2 - 60);
 
-    Sprite* eyes = Sprite::create("Pop_Eyeclose.png");
     Size bs = body_->getContentSize();
-    eyes->setPosition(bs.width / 2, bs.height / 2);
+    Sprite* eyes = addSprite("Pop_Eyeclose.png", {bs.width / 2, bs.height / 2}, 0, body_);
     eyes->setVisible(false);
-    body_->addChild(eyes);
     eyes->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.5), Show::create(), DelayTime::create(0.2),
                                                            Hide::create(), DelayTime::create(1))));
     body_->runAction(
         RepeatForever::create(Sequence::create(ScaleTo::create(1.3, 1.0f, 0.9f), ScaleTo::create(1.3, 1.0f, 1.0f))));
     log("Loading_Txt..... 5");
 
-    Sprite* title = Sprite::create("Fish_LEVEL_COMPLETED.png");
     Size rs = ribbon_->getContentSize();
-    title->setPosition(rs.width / 2, rs.height / 2 + 10);
-    ribbon_->addChild(title);
+    addSprite("Fish_LEVEL_COMPLETED.png", {rs.width / 2, rs.height / 2 + 10}, 0, ribbon_);
 
-    reload_ = Sprite::create("Fish_Reload.png");
-    reload_->setPosition(W / 2 - 110, H / 2 - 210);
+    reload_ = addSprite("Fish_Reload.png", {W / 2 - 110, H / 2 - 210}, 15);
     reload_->setScale(0);
-    addChild(reload_, 15);
-    done_ = Sprite::create("Fish_Done.png");
-    done_->setPosition(W / 2 + 110, H / 2 - 210);
+    done_ = addSprite("Fish_Done.png", {W / 2 + 110, H / 2 - 210}, 15);
     done_->setScale(0);
-    addChild(done_, 15);
     log("Loading_Txt..... 6");
 
     const Vec2 starAt[3] = {{378.5f, 609.5f}, {512, 671.5f}, {650.5f, 616.5f}};
@@ -128,10 +110,7 @@ bool LevelComplete::init() {
 
     balloonCount_ = 101;
     GeneratBallon();
-
-    registerTouch();
-    log("8");
-    registerKeys();
+    log("8");  // the base registers the touch and key listeners after this
     log("9");
     return true;
 }
@@ -294,8 +273,7 @@ void LevelComplete::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
-void LevelComplete::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
+void LevelComplete::onBack() {
     audio().stopAllEffects();
     audio().playEffect("Tap_Sound.mp3");
     log("Temp Log 6");

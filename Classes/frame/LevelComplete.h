@@ -8,7 +8,6 @@
 class LevelComplete : public GameLayer {
 public:
     static platform::Scene* createScene();
-    bool init() override;
 
     void GeneratBallon();
     void GotoPlay();
@@ -22,7 +21,6 @@ public:
     bool onTouchBegan(platform::Touch* touch, platform::Event* event) override;
     void onTouchMoved(platform::Touch* touch, platform::Event* event) override;
     void onTouchEnded(platform::Touch* touch, platform::Event* event) override;
-    void onKeyReleased(platform::KeyCode key, platform::Event* event) override;
 
     platform::Sprite* lock() const { return lock_; }
     platform::Sprite* doneButton() const { return done_; }
@@ -38,6 +36,11 @@ public:
         bool fade;       // 0.8 s fade through white, else none
     };
     static const Replay kReplays[19];
+
+protected:
+    bool setUpScene() override;
+    // Its back key only plays a tap: the child leaves by Done or Reload.
+    void onBack() override;
 
 private:
     platform::Sprite* lock_ = nullptr;

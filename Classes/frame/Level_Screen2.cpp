@@ -47,16 +47,17 @@ const Level_Screen2::Entry* Level_Screen2::entryFor(int tag) {
     return nullptr;
 }
 
-namespace {
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-} // namespace
-
 Scene* Level_Screen2::createScene() { return createSceneWith<Level_Screen2>(); }
 
-bool Level_Screen2::init() {
-    if (!Layer::init()) return false;
-    Size win = Director::getInstance()->getWinSize();
+namespace {
+// The background is the list's busy lock.
+constexpr scenery::PictureRow kBackground = {
+    .file = "Mini_Game_Levelbg.png", .x = {0, 0.5f, 0}, .y = scenery::mid(), .stretch = true};  // (w/2, winH/2)
+constexpr scenery::PictureRow kHome = {
+    .file = "Home.png", .x = scenery::at(50), .y = {1, 0, -50}, .stretch = true};  // (50, winH − 50)
+} // namespace
 
+bool Level_Screen2::setUpScene() {
     ImageNo = 0;
     MiniGameNo = 0;
     TryCount = 0;
@@ -72,19 +73,11 @@ bool Level_Screen2::init() {
         isBgChange = 0;
     }
 
-    background_ = Sprite::create("Mini_Game_Levelbg.png");
-    background_->setPosition(background_->getContentSize().width / 2, win.height / 2);
-    background_->setScale(SCALE_RATIO_X(), SCALE_RATIO_Y());
-    addChild(background_, 0);
-
-    home_ = Sprite::create("Home.png");
-    home_->setPosition(50, win.height - 50);
-    home_->setScale(SCALE_RATIO_X(), SCALE_RATIO_Y());
-    addChild(home_, 0);
+    background_ = addPicture(kBackground);
+    lock_ = BusyLock(background_);
+    home_ = addPicture(kHome);
 
     scheduleOnce([this](double) { Create_Scroll(); }, 0.25, "Create_Scroll");
-    registerTouch();
-    registerKeys();
     return true;
 }
 
@@ -135,11 +128,11 @@ void Level_Screen2::set_level() { scroll_->scrollToLeft(3.0, true); }
 
 void Level_Screen2::buttonPressed(Ref* sender, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) return;
-    if (background_->getNumberOfRunningActions() > 0) return;
+    if (lock_.isBusy()) return;
     auto* button = static_cast<Button*>(sender);
     audio().playEffect("Memmory_Right.mp3");
     button->runAction(Sequence::create(FadeTo::create(0.15, 170), FadeTo::create(0.15, 255)));
-    background_->runAction(DelayTime::create(0.3));
+    lock_.hold(0.3);
     tappedTag = button->getTag();
     Level_Scroll = scroll_->getScrolledPercentHorizontal();
     log("Mini_Game_Level Min_Scroll %f", Level_Scroll);
@@ -163,7 +156,7 @@ void Level_Screen2::gotoPlay() {
 
 bool Level_Screen2::onTouchBegan(Touch* touch, Event*) {
     touchPoint_ = convertTouchToNodeSpace(touch);
-    if (background_->getNumberOfRunningActions() > 0) return false;
+    if (lock_.isBusy()) return false;
     if (home_->getBoundingBox().containsPoint(touchPoint_)) {
         audio().playEffect("Tap.mp3");
         home_->runAction(Sequence::create(ScaleTo::create(0, 0.8f), ScaleTo::create(0.15, 1.0f)));
@@ -175,10 +168,9 @@ bool Level_Screen2::onTouchBegan(Touch* touch, Event*) {
 void Level_Screen2::onTouchMoved(Touch* touch, Event*) { touchPoint_ = convertTouchToNodeSpace(touch); }
 void Level_Screen2::onTouchEnded(Touch* touch, Event*) { touchPoint_ = convertTouchToNodeSpace(touch); }
 
-void Level_Screen2::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
+void Level_Screen2::onBack() {
     // A pressed picture's game is on its way: the title must not start too.
-    if (background_->getNumberOfRunningActions() > 0) return;
+    if (lock_.isBusy()) return;
     audio().stopAllEffects();
     audio().playEffect("Tap.mp3");
     Director::getInstance()->replaceScene(TransitionFade::create(0.8, MainScreen::createScene(), Color3B::WHITE));

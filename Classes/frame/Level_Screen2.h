@@ -2,6 +2,7 @@
 // The hub of the game: a horizontally scrolling list of eighteen pictures,
 // eight story and fossil levels and ten mini-games. A picture asks the host
 // for a full-screen ad and starts its game.
+#include "BusyLock.h"
 #include "GameLayer.h"
 #include "platform/ui/Widget.h"
 
@@ -13,7 +14,6 @@ class Button;
 class Level_Screen2 : public GameLayer {
 public:
     static platform::Scene* createScene();
-    bool init() override;
 
     void Create_Scroll();
     void buttonPressed(platform::Ref* sender, platform::ui::Widget::TouchEventType type);
@@ -23,7 +23,6 @@ public:
     bool onTouchBegan(platform::Touch* touch, platform::Event* event) override;
     void onTouchMoved(platform::Touch* touch, platform::Event* event) override;
     void onTouchEnded(platform::Touch* touch, platform::Event* event) override;
-    void onKeyReleased(platform::KeyCode key, platform::Event* event) override;
 
     platform::ui::ScrollView* scrollView() const { return scroll_; }
     platform::Sprite* background() const { return background_; }
@@ -45,8 +44,14 @@ public:
     // The entry of a tag, or nullptr.
     static const Entry* entryFor(int tag);
 
+protected:
+    bool setUpScene() override;
+    // The back key returns to the title, unless a pressed picture's game is on its way.
+    void onBack() override;
+
 private:
     platform::Sprite* background_ = nullptr;
+    BusyLock lock_;  // on the background
     platform::Sprite* home_ = nullptr;
     platform::ui::ScrollView* scroll_ = nullptr;
     int tappedTag = 0;

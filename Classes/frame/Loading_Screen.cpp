@@ -14,15 +14,12 @@ using namespace platform;
 
 Scene* Loading_Screen::createScene() { return createSceneWith<Loading_Screen>(); }
 
-bool Loading_Screen::init() {
-    if (!Layer::init()) return false;
+bool Loading_Screen::setUpScene() {
     log("1");
     background_ = addFullScreenSprite("Mini_Game_Levelbg.png", 0);
     log("Loading_Txt..... 7");
     scheduleOnce([this](double) { back(); }, 0.4, "back");
-    registerTouch();
-    log("8");
-    registerKeys();
+    log("8");  // the base registers the touch and key listeners after this
     log("9");
     return true;
 }
@@ -68,19 +65,18 @@ void Loading_Screen::onTouchEnded(Touch* touch, Event*) {
     log("Temp Log 9");
 }
 
-void Loading_Screen::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
-    SimpleAudio::instance().stopAllEffects();
-    SimpleAudio::instance().playEffect("Tap_Sound.mp3");
+void Loading_Screen::onBack() {
+    audio().stopAllEffects();
+    audio().playEffect("Tap_Sound.mp3");
     log("Temp Log 6");
 }
 
-void Loading_Screen::leaveGame(const std::string& tapSound, bool stopTracks, bool fade) {
-    SimpleAudio::instance().stopAllEffects();
-    SimpleAudio::instance().playEffect(tapSound);
-    if (stopTracks) AudioEngine::instance().stopAll();
+void Loading_Screen::leaveGame(const BackExit& exit) {
+    audio().stopAllEffects();
+    audio().playEffect(exit.tapSound ? exit.tapSound : "");
+    if (exit.stopsTracks) AudioEngine::instance().stopAll();
     Scene* next = createScene();
     Director* d = Director::getInstance();
-    if (fade) d->replaceScene(TransitionFade::create(0.2, next, Color3B::WHITE));
+    if (exit.fade > 0) d->replaceScene(TransitionFade::create(exit.fade, next, Color3B::WHITE));
     else d->replaceScene(next);
 }

@@ -9,7 +9,6 @@
 class Loading_Screen : public GameLayer {
 public:
     static platform::Scene* createScene();
-    bool init() override;
 
     void back();
     void morelink();
@@ -22,12 +21,16 @@ public:
     bool onTouchBegan(platform::Touch* touch, platform::Event* event) override;
     void onTouchMoved(platform::Touch* touch, platform::Event* event) override;
     void onTouchEnded(platform::Touch* touch, platform::Event* event) override;
-    void onKeyReleased(platform::KeyCode key, platform::Event* event) override;
 
     // How every game leaves by its back key: stop the effects, play the tap
-    // sound, stop the multi-track engine where asked, and go to the loading
-    // screen through a 0.2 s fade to white (or at once).
-    static void leaveGame(const std::string& tapSound, bool stopTracks, bool fade);
+    // sound, stop the multi-track engine where declared, and go to the
+    // loading screen through the declared fade to white (or at once).
+    static void leaveGame(const BackExit& exit);
+
+protected:
+    bool setUpScene() override;
+    // Its own back key only plays a tap; back() still follows at 0.4 s.
+    void onBack() override;
 
 private:
     platform::Sprite* background_ = nullptr;

@@ -1,6 +1,7 @@
 #include "MainScreen.h"
 
 #include "HostBridge.h"
+#include "IdleQueue.h"
 #include "Level_Screen2.h"
 #include "SharedState.h"
 #include "SoundAction.h"
@@ -21,14 +22,37 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
+using scenery::at;
+using scenery::fullScreen;
+using scenery::PictureRow;
 
-Sprite* addAt(Node* parent, const std::string& file, float x, float y) {
-    Sprite* s = Sprite::create(file);
-    s->setPosition(x, y);
-    parent->addChild(s, 0);
-    return s;
-}
+// The landscape behind the title dinosaur, back to front.
+constexpr PictureRow kLandscape[] = {
+    fullScreen("Mini_Game_Levelbg.png"),
+    fullScreen("MainScreen_Sky.png"),
+    fullScreen("MainScreen_Valcano.png"),
+    fullScreen("MainScreen_Mountain.png"),
+    fullScreen("MainScreen_Grass.png"),
+    {.file = "MainScreen_Main_Stone.png", .x = at(507), .y = at(526.5f)},
+};
+// The input lock: opacity 255 open, 254 once Play is pressed.
+constexpr PictureRow kLock = fullScreen("MainScreen_bg_up.png");
+constexpr PictureRow kEgg = {.file = "MainScreen_Egg.png", .x = at(455.5f), .y = at(403), .stretch = true};
+constexpr PictureRow kPlay = {.file = "MainScreen_Play_button.png", .x = at(552), .y = at(328), .stretch = true};
+constexpr PictureRow kSound = {.file = "sound.png", .x = at(444.5f), .y = at(201), .scale = {1.13f, 1.13f}};
+constexpr PictureRow kMusic = {.file = "musicon.png", .x = at(662), .y = at(201), .scale = {1.13f, 1.13f}};
+// In front of the landscape, behind the dinosaurs; the more-apps picture is
+// never seen and never touched.
+constexpr PictureRow kForeground[] = {
+    {.file = "More_apps.png", .x = at(1573), .y = at(1138.5f), .scale = {0, 0}},
+    {.file = "MainScreen_Leaf.png", .x = {1, -0.5f, 0}, .y = {0, 1, 170}},  // (winW − w/2, h + 170)
+    {.file = "MainScreen_Back.png", .x = at(870.5f), .y = at(132.5f)},
+    {.file = "Main_Purple.png", .x = at(821.5f), .y = at(287)},
+};
+constexpr PictureRow kBlueDino = {.file = "Main_blue_dino.png", .x = at(162), .y = at(93)};
+constexpr PictureRow kFront = {.file = "MainScreen_Front.png", .x = at(870.5f), .y = at(132.5f)};
+constexpr PictureRow kFrontLeaf = {.file = "MainScreen_Front_Leaf.png", .x = {0, 0.5f, -20}, .y = {0, 0.5f, -70}};
+constexpr PictureRow kPromo = {.file = "QuilloryIconAd1.png", .x = at(900), .y = at(630), .scale = {0.4f, 0.4f}};
 
 // The five decorative dinosaurs, in the order they are added.
 struct DecorDino {
@@ -51,19 +75,10 @@ Scene* MainScreen::createScene() { return createSceneWith<MainScreen>(); }
 
 Action* MainScreen::buttonPulse() { return Sequence::create(ScaleTo::create(0.2, 0.8f), ScaleTo::create(0.2, 1.0f)); }
 
-bool MainScreen::init() {
-    if (!Layer::init()) return false;
-    Size win = Director::getInstance()->getWinSize();
-    float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
-
-    addFullScreenSprite("Mini_Game_Levelbg.png");
+bool MainScreen::setUpScene() {
     isMainScreen = 1;
-    sky_ = addFullScreenSprite("MainScreen_Sky.png");
-    volcano_ = addFullScreenSprite("MainScreen_Valcano.png");
-    mountain_ = addFullScreenSprite("MainScreen_Mountain.png");
-    grass_ = addFullScreenSprite("MainScreen_Grass.png");
-    stone_ = addAt(this, "MainScreen_Main_Stone.png", 507, 526.5f);
-    lock_ = addFullScreenSprite("MainScreen_bg_up.png");
+    addPictures(kLandscape);
+    lock_ = addPicture(kLock);
 
     title_ = mHelper::createAnimation("Dino_Title.json", "Dino_Title.atlas", 1);
     title_->setPosition(516.5f, 425.5f);
@@ -71,36 +86,20 @@ bool MainScreen::init() {
     title_->addAnimation(0, "Entry", false);
     title_->addAnimation(0, "Idle", true);
 
-    egg_ = addAt(this, "MainScreen_Egg.png", 455.5f, 403);
-    egg_->setScale(sx, sy);
-    play_ = addAt(this, "MainScreen_Play_button.png", 552, 328);
-    play_->setScale(sx, sy);
-    sound_ = addAt(this, "sound.png", 444.5f, 201);
-    sound_->setScale(1.13f);
-    music_ = addAt(this, "musicon.png", 662, 201);
-    music_->setScale(1.13f);
-    moreApps_ = addAt(this, "More_apps.png", 1573, 1138.5f);
-    moreApps_->setScale(0);
-
-    rightLeaf_ = Sprite::create("MainScreen_Leaf.png");
-    Size leaf = rightLeaf_->getContentSize();
-    rightLeaf_->setPosition(win.width - leaf.width / 2, leaf.height + 170);
-    addChild(rightLeaf_, 0);
-
-    back_ = addAt(this, "MainScreen_Back.png", 870.5f, 132.5f);
-    purpleDino_ = addAt(this, "Main_Purple.png", 821.5f, 287);
-    blueDino_ = addAt(this, "Main_blue_dino.png", 162, 93);
+    addPicture(kEgg);
+    play_ = addPicture(kPlay);
+    sound_ = addPicture(kSound);
+    music_ = addPicture(kMusic);
+    addPictures(kForeground);
+    blueDino_ = addPicture(kBlueDino);
 
     for (int i = 0; i < 5; ++i) {
         dinos_[i] = mHelper::createAnimation(kDecor[i].json, kDecor[i].atlas, 1);
         addChild(dinos_[i], 0);
-        if (i == kFly) {
-            dinos_[i]->setAnimation(0, "Level_Tap", true);
-        } else {
-            for (int n = 0; n < 20; ++n)
-                dinos_[i]->addAnimation(0, (Random::next() & 1u) ? "Level_Idle" : "Level_Tap", false);
-            dinos_[i]->addAnimation(0, "Level_Idle", true);
-        }
+        if (i == kFly) dinos_[i]->setAnimation(0, "Level_Tap", true);
+        else
+            IdleQueue::queue(dinos_[i], 20, IdleQueue::coin("Level_Idle", "Level_Tap"), IdleQueue::Start::QueueBehind,
+                             "Level_Idle");
         dinos_[i]->setScale(1.1f);
     }
     dinos_[kWater]->setScale(1);
@@ -108,7 +107,7 @@ bool MainScreen::init() {
     for (int i : {kPurple, kBlue, kFly}) mHelper::hideSlot(dinos_[i], "Shadow_Level");
     for (int i = 0; i < 5; ++i) dinos_[i]->setPosition(kDecor[i].position);
 
-    front_ = addAt(this, "MainScreen_Front.png", 870.5f, 132.5f);
+    addPicture(kFront);
     mHelper::printAllAnimation(dinos_[kFly]);
 
     if (isSoundOnOff) {
@@ -128,16 +127,10 @@ bool MainScreen::init() {
 
     title_->runAction(SoundAction::create("dinoTitle.mp3", 1.17));
     title_->runAction(DelayTime::create(1.04));
-
-    frontLeaf_ = Sprite::create("MainScreen_Front_Leaf.png");
-    Size fl = frontLeaf_->getContentSize();
-    frontLeaf_->setPosition(fl.width / 2 - 20, fl.height / 2 - 70);
-    addChild(frontLeaf_, 0);
-
+    addPicture(kFrontLeaf);
     title_->runAction(Sequence::create(DelayTime::create(1.17)));
 
-    promo_ = addAt(this, "QuilloryIconAd1.png", 900, 630);
-    promo_->setScale(0.4f);
+    promo_ = addPicture(kPromo);
     promo_->runAction(Repeat::create(Sequence::create(DelayTime::create(2), EaseBackIn::create(ScaleTo::create(0.3, 0.3f)),
                                                       ScaleTo::create(0.3, 0.4f), DelayTime::create(2)),
                                      kRepeatForever));
@@ -145,9 +138,6 @@ bool MainScreen::init() {
     for (const char* f : {"QuilloryIconAd1.png", "QuilloryIconAd2.png", "QuilloryIconAd3.png"})
         frames.push_back(SpriteFrame::create(f, Rect(0, 0, 500, 500)));
     promo_->runAction(RepeatForever::create(Animate::create(Animation::createWithSpriteFrames(frames, 1.0))));
-
-    registerTouch();
-    registerKeys();
     return true;
 }
 
@@ -212,8 +202,7 @@ void MainScreen::onTouchEnded(Touch* touch, Event*) {
     }
 }
 
-void MainScreen::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
+void MainScreen::onBack() {
     audio().playEffect("tap.mp3");
     HostBridge::ExitPopUp();
 }

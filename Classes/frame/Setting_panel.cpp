@@ -20,8 +20,6 @@ using namespace platform;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 MenuItemSprite* makeItem(const char* file, int tag, const MenuItem::Callback& cb) {
     auto* item = MenuItemSprite::create(Sprite::create(file), Sprite::create(file), cb);
     item->setTag(tag);

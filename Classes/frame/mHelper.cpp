@@ -4,6 +4,7 @@
 
 #include "HostBridge.h"
 #include "platform/core/Application.h"
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostClasses.h"
@@ -34,6 +35,11 @@ std::map<std::string, platform::RefPtr<SkeletonRenderer>>& skeletonCache() {
     static auto* cache = new std::map<std::string, platform::RefPtr<SkeletonRenderer>>();
     return *cache;
 }
+
+// A reset to launch state empties it, so the next run parses its own files.
+// The nodes do not own the data they share; the reset comes after the
+// director and its scenes have gone, and no node of an earlier run is left.
+const platform::ResetHook kForgetSkeletons("skeleton cache", [] { skeletonCache().clear(); });
 
 Slot* slotOf(SkeletonAnimation* skeleton, const char* name) {
     if (!skeleton || !name) return nullptr;

@@ -4,8 +4,8 @@
 //
 // The factory parses each skeleton file once per process: the first call for
 // a JSON file keeps its parsed data (with that call's atlas and scale) for the
-// life of the process, and every node made from it has its own pose, slot
-// colours and tracks on that shared data.
+// life of the process (until a reset to launch state), and every node made
+// from it has its own pose, slot colours and tracks on that shared data.
 #include <string>
 
 namespace platform::skeleton {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame/Loading_Screen.h"
+#include "frame/IdleQueue.h"
 #include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
 #include "frame/SoundAction.h"
@@ -25,20 +25,40 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 // Where each thumbnail waits below the bottom edge before the panel slides
 // up 200 points; by item number (the panel shows them 1, 2, 5, 3, 4).
-struct ThumbStart {
-    float x, y;
-};
-constexpr ThumbStart kThumbStarts[5] = {
+constexpr Vec2 kThumbStarts[5] = {
     {210, -145},  // meat
     {360, -140},  // vegetables
     {695, -135},  // ball
     {835, -135},  // feather
     {530, -135},  // diamond game
 };
+
+using scenery::at;
+using scenery::mid;
+using scenery::PictureRow;
+
+constexpr PictureRow kSky = {.file = "Care_Sky.png", .x = mid(), .y = {1, 0, 0}, .anchor = {0.5f, 1}, .stretch = true};
+constexpr PictureRow kBehindTheMeadow[] = {
+    {.file = "Care_Tree2.png", .x = at(154.5f), .y = at(467.5f), .scale = {0.9f, 0.9f}, .stretch = true},
+    {.file = "Care_Mountain.png", .x = at(366.5f), .y = at(424.5f), .stretch = true},
+    {.file = "Care_volcano.png", .x = at(617.5f), .y = at(488.5f), .stretch = true},
+    {.file = "Care_Tree2.png", .x = at(729.5f), .y = at(456.5f), .scale = {0.9f, 0.9f}, .stretch = true},
+};
+// The meadow is the scene's busy lock.
+constexpr PictureRow kMeadow = {.file = "Care_bg.png", .x = mid(), .y = at(0), .anchor = {0.5f, 0}, .stretch = true};
+constexpr PictureRow kOnTheMeadow[] = {
+    {.file = "Care_Tree_1.png", .x = at(91.5f), .y = at(377), .anchor = {0.5f, 0}, .stretch = true},
+    {.file = "Car_Stone.png", .x = at(122.5f), .y = at(385.5f), .stretch = true},
+    {.file = "Car_Stone.png", .x = at(950), .y = at(256.5f), .stretch = true},
+};
+// The dinosaur walks in behind it.
+constexpr PictureRow kFrontTree = {
+    .file = "Care_Tree_1.png", .x = at(1069.5f), .y = at(182), .anchor = {0.5f, 0}, .stretch = true, .z = 4};
+// Below the bottom edge until it slides up.
+constexpr PictureRow kPanel = {
+    .file = "Care_Panel.png", .x = mid(), .y = at(-180), .anchor = {0.5f, 0}, .stretch = true};
 
 constexpr Vec2 kGrass[7] = {{789, 295.5f}, {915, 241.5f}, {502, 155},  {121.5f, 236.5f},
                             {226, 339},    {28, 381},     {984, 189}};
@@ -75,28 +95,14 @@ Scene* Care_View::createScene() { return createSceneWith<Care_View>(); }
 
 Care_View::~Care_View() = default;
 
-bool Care_View::init() {
-    if (!Layer::init()) return false;
+bool Care_View::setUpScene() {
     Size win = Director::getInstance()->getWinSize();
     const float W = win.width, H = win.height;
-    const float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
 
-    panel_ = Setting_panel::addTo(this, 20);
-
-    auto put = [this](const char* file, float x, float y, float scaleX, float scaleY, int z = 0) {
-        Sprite* s = Sprite::create(file);
-        s->setPosition(x, y);
-        s->setScale(scaleX, scaleY);
-        addChild(s, z);
-        return s;
-    };
+    embedOverlay(20);
 
     // Sky and its glitter.
-    sky_ = Sprite::create("Care_Sky.png");
-    sky_->setAnchorPoint(Vec2(0.5f, 1));
-    sky_->setPosition(W / 2, H);
-    sky_->setScale(sx, sy);
-    addChild(sky_);
+    sky_ = addPicture(kSky);
     ParticleSystem* glitter = ParticleSystem::create("Sky_Glitter.plist");
     glitter->setPosition(W / 2, H / 2);
     addChild(glitter);
@@ -104,13 +110,13 @@ bool Care_View::init() {
     // Three clouds drifting across and back for ever; their times are drawn
     // once. Each waits where its first leg starts, off the sky's edges.
     {
-        Sprite* c1 = put("Care_Cloud_1.png", -200, 680, 1, 1);
+        Sprite* c1 = addSprite("Care_Cloud_1.png", {-200, 680});
         double a = cloudLeg(), b = cloudLeg();
         c1->runAction(forever(Sequence::create(Place::create(Vec2(-200, 680)), MoveTo::create(a, Vec2(1250, 680)),
                                                MoveTo::create(b, Vec2(-200, 680)))));
 
         float y1 = cloudHeight();
-        Sprite* c2 = put("Care_Cloud_2.png", 1300, y1, 1, 1);
+        Sprite* c2 = addSprite("Care_Cloud_2.png", {1300, y1});
         double d1 = cloudLeg();
         float y2 = cloudHeight();
         double d2 = cloudLeg();
@@ -118,7 +124,7 @@ bool Care_View::init() {
         c2->runAction(forever(Sequence::create(Place::create(Vec2(1300, y1)), MoveTo::create(d1, Vec2(-220, y2)),
                                                MoveTo::create(d2, Vec2(1300, y3)))));
 
-        Sprite* c3 = put("Care_Cloud_1.png", 1300, 570, 1, 1);
+        Sprite* c3 = addSprite("Care_Cloud_1.png", {1300, 570});
         double wait = 2.5 + 1.5 * Random::unitInclusive();
         double e1 = cloudLeg(), e2 = cloudLeg();
         c3->runAction(Sequence::create(
@@ -127,29 +133,17 @@ bool Care_View::init() {
                                      MoveTo::create(e2, Vec2(1300, 550))))));
     }
 
-    // Scenery behind the meadow.
-    put("Care_Tree2.png", 154.5f, 467.5f, sx * 0.9f, sy * 0.9f);
-    put("Care_Mountain.png", 366.5f, 424.5f, sx, sy);
-    put("Care_volcano.png", 617.5f, 488.5f, sx, sy);
-    put("Care_Tree2.png", 729.5f, 456.5f, sx * 0.9f, sy * 0.9f);
-
-    background_ = Sprite::create("Care_bg.png");
-    background_->setAnchorPoint(Vec2(0.5f, 0));
-    background_->setPosition(W / 2, 0);
-    background_->setScale(sx, sy);
-    addChild(background_);
-
-    Sprite* tree = put("Care_Tree_1.png", 91.5f, 377, sx, sy);
-    tree->setAnchorPoint(Vec2(0.5f, 0));
-    put("Car_Stone.png", 122.5f, 385.5f, sx, sy);
-    put("Car_Stone.png", 950, 256.5f, sx, sy);
-    frontTree_ = put("Care_Tree_1.png", 1069.5f, 182, sx, sy, 4);  // the dinosaur walks in behind it
-    frontTree_->setAnchorPoint(Vec2(0.5f, 0));
+    addPictures(kBehindTheMeadow);
+    background_ = addPicture(kMeadow);
+    lock_ = BusyLock(background_);
+    addPictures(kOnTheMeadow);
+    frontTree_ = addPicture(kFrontTree);
 
     // Grass tufts swaying for ever, each its own size and direction.
     for (size_t i = 0; i < 7; ++i) {
         float scale = static_cast<float>(0.55 + 0.1499999999999999 * Random::unitInclusive());
-        Sprite* grass = put("Care_Bg_Grass.png", kGrass[i].x, kGrass[i].y, scale, scale, i == 6 ? 5 : 0);
+        Sprite* grass = addSprite("Care_Bg_Grass.png", kGrass[i], i == 6 ? 5 : 0);
+        grass->setScale(scale);
         grass->setAnchorPoint(Vec2(0.5f, 0.05f));
         float s = (Random::next() % 3 == 0) ? -5.0f : 5.0f;
         grass->runAction(forever(Sequence::create(RotateBy::create(0.2, s), RotateBy::create(0.2, -s),
@@ -169,19 +163,16 @@ bool Care_View::init() {
         Sequence::create(SoundAction::create("Dino_Walk2.mp3", 3), SoundAction::create("Dino_Walk2.mp3", 2)));
     mHelper::printAllAnimation(dino_);
 
-    carePanel_ = Sprite::create("Care_Panel.png");
-    carePanel_->setAnchorPoint(Vec2(0.5f, 0));
-    carePanel_->setPosition(W / 2, -180);
-    carePanel_->setScale(sx, sy);
-    addChild(carePanel_);
+    carePanel_ = addPicture(kPanel);
 
     char file[40];
     for (int k = 1; k <= 5; ++k) {
         std::snprintf(file, sizeof file, "Care_Thumb_%d.png", k);
-        thumbs_[k - 1] = put(file, kThumbStarts[k - 1].x, kThumbStarts[k - 1].y, 1, 1);
+        thumbs_[k - 1] = addSprite(file, kThumbStarts[k - 1]);
         if (k > 4) continue;
         std::snprintf(file, sizeof file, "Care_Use_%d.png", k);
-        copies_[k - 1] = put(file, kParked.x, kParked.y, 0.82f, 0.82f, 5);
+        copies_[k - 1] = addSprite(file, kParked, 5);
+        copies_[k - 1]->setScale(0.82f);
     }
     copies_[kFeather - 1]->setAnchorPoint(Vec2(0.9f, 0.25f));
 
@@ -197,15 +188,10 @@ bool Care_View::init() {
         t->runAction(Sequence::create(DelayTime::create(4.2), MoveBy::create(0.4, Vec2(0, 200))));
     sky_->runAction(Sequence::create(DelayTime::create(4), SoundAction::create("caring.mp3", 2.04)));
 
-    fingerProbe_ = put("brush.png", 0, 0, 1, 1);
-    fingerProbe_->setVisible(false);
-    mouthProbe_ = put("brush.png", kMouthStart.x, kMouthStart.y, 1, 1);
-    mouthProbe_->setVisible(false);
+    fingerProbe_ = Probe::add(this);
+    mouthProbe_ = Probe::add(this, kMouthStart);
 
     scheduleOnce([this](double) { SetDinosaur(); }, 5, "SetDinosaur");
-
-    registerTouch();
-    registerKeys();
     return true;
 }
 
@@ -215,10 +201,7 @@ void Care_View::SetDinosaur() {
     dino_->setLocalZOrder(1);
 }
 
-void Care_View::Idle() {
-    dino_->clearTracks();
-    for (int i = 1; i <= 200; ++i) dino_->addAnimation(0, i % 3 == 0 ? "Idle_EB" : "Idle", false);
-}
+void Care_View::Idle() { IdleQueue::queue(dino_, 200, IdleQueue::everyThird(), IdleQueue::Start::ClearFirst); }
 
 void Care_View::scheduleIdle(double delay) { scheduleOnce([this](double) { Idle(); }, delay, "Idle"); }
 
@@ -226,14 +209,14 @@ void Care_View::unscheduleIdle() { unschedule("Idle"); }
 
 void Care_View::placeMouthProbe() {
     float x = dino_->getPositionX() + (facingRight_ ? kMouthReach : -kMouthReach);
-    mouthProbe_->setPosition(x, kMouthY);
+    mouthProbe_.placeAt({x, kMouthY});
 }
 
 // --- touches -----------------------------------------------------------------
 
 bool Care_View::onTouchBegan(Touch* touch, Event*) {
     touchPoint_ = convertTouchToNodeSpace(touch);
-    if (background_->getNumberOfRunningActions() > 0) return true;
+    if (lock_.isBusy()) return true;
     int picked = kNone;
     for (int k = 1; k <= 5 && picked == kNone; ++k) {
         // A thumbnail that has not come back from its item's action is not there to pick.
@@ -253,7 +236,7 @@ bool Care_View::onTouchBegan(Touch* touch, Event*) {
     // the check after 1.3 s sees what the train stored.
     audio().playEffect("collectdiamonds.mp3");
     Director::getInstance()->pushScene(TransitionFade::create(1, Diamond_Collect::createScene()));
-    background_->runAction(Sequence::create(DelayTime::create(1.3), CallFunc::create([this] { Complete_Set(); })));
+    lock_.holdThen(1.3, [this] { Complete_Set(); });
     return true;
 }
 
@@ -263,7 +246,7 @@ void Care_View::onTouchMoved(Touch* touch, Event*) {
         copies_[currentItem_ - 1]->setPosition(touchPoint_);
     } else if (currentItem_ == kFeather) {
         copies_[kFeather - 1]->setPosition(touchPoint_);
-        fingerProbe_->setPosition(touchPoint_ + Vec2(-30, 20));
+        fingerProbe_.follow(touchPoint_, {-30, 20});
         tickleMove();
     }
 }
@@ -271,7 +254,7 @@ void Care_View::onTouchMoved(Touch* touch, Event*) {
 void Care_View::tickleMove() {
     Sprite* feather = copies_[kFeather - 1];
     Rect area(dino_->getPositionX() - 140, dino_->getPositionY(), 460, 335);
-    if (area.intersectsRect(fingerProbe_->getBoundingBox())) {
+    if (fingerProbe_.touches(area)) {
         if (tickleSoundId_ == 0) tickleSoundId_ = audio().playEffect("Care_Happy.mp3", true);
         if (thumbs_[kFeather - 1]->getOpacity() == kUsable) {
             thumbs_[kFeather - 1]->setOpacity(kUsed);
@@ -279,7 +262,7 @@ void Care_View::tickleMove() {
         }
         if (dino_->getNumberOfRunningActions() == 0) {
             // A tickle restarts at most every 3.33 s while the rubbing goes on.
-            background_->runAction(DelayTime::create(kTickle));
+            lock_.hold(kTickle);
             dino_->clearTracks();
             dino_->addAnimation(0, "Feather_Apply", false);
             dino_->runAction(DelayTime::create(kTickle));
@@ -294,7 +277,7 @@ void Care_View::tickleMove() {
     // Off the body: the tickle stops at once.
     audio().stopEffect(tickleSoundId_);
     tickleSoundId_ = 0;
-    background_->stopAllActions();
+    lock_.release();
     feather->stopAllActions();
     dino_->stopAllActions();
     feather->setSkewX(0);
@@ -330,7 +313,7 @@ void Care_View::dropFood(int item) {
     const float m = foodSpot_.x - F;
     const bool vegetables = item == kVegetables;
     const float dinoY = dino_->getPositionY();
-    auto walkTime = [&] { return std::fabs(mouthProbe_->getPositionX() - F) * kWalkPerPoint; };
+    auto walkTime = [&] { return std::fabs(mouthProbe_.position().x - F) * kWalkPerPoint; };
     auto walkTo = [&](float x, double t) {
         dino_->runAction(Sequence::create(MoveTo::create(t, Vec2(x, dinoY)), CallFunc::create([this, item] {
             SetEat(item);
@@ -345,19 +328,19 @@ void Care_View::dropFood(int item) {
             placeMouthProbe();
         }
         double t = walkTime();
-        log("Walk time %f distance %f", t, std::fabs(mouthProbe_->getPositionX() - F));
+        log("Walk time %f distance %f", t, std::fabs(mouthProbe_.position().x - F));
         foodSpot_ = Vec2(F, kGroundY);
         dino_->clearTracks();
         dino_->setAnimation(0, m <= 0 ? "Walk_Back" : "Walk", true);
         if (t >= 0.7 && vegetables) audio().playEffect("hungry.mp3");
-        background_->runAction(DelayTime::create(t));
+        lock_.hold(t);
         walkTo(F + 220, t);
     } else if (m > 0) {
         // Right half, left of the last food: it backs up, facing as it is.
         double t = walkTime();
-        log("Final Walk %f %f", t, std::fabs(mouthProbe_->getPositionX() - F));
+        log("Final Walk %f %f", t, std::fabs(mouthProbe_.position().x - F));
         foodSpot_ = Vec2(F, kGroundY);
-        background_->runAction(DelayTime::create(t));
+        lock_.hold(t);
         dino_->clearTracks();
         dino_->setAnimation(0, "Walk_Back", true);
         if (t >= 1 && vegetables) audio().playEffect("hungry.mp3");
@@ -370,10 +353,10 @@ void Care_View::dropFood(int item) {
         facingRight_ = 1;
         placeMouthProbe();
         double t = walkTime();
-        log("Final Walk %f %f", t, std::fabs(mouthProbe_->getPositionX() - F));
+        log("Final Walk %f %f", t, std::fabs(mouthProbe_.position().x - F));
         foodSpot_ = Vec2(F, kGroundY);
         if (t >= 0.7 && vegetables) audio().playEffect("hungry.mp3");
-        background_->runAction(DelayTime::create(t));
+        lock_.hold(t);
         walkTo(F - 170, t);
     }
     hint_->setVisible(false);
@@ -385,7 +368,7 @@ void Care_View::dropBall() {
     log("Final Walk %f", t);
     copies_[kBall - 1]->runAction(Sequence::create(MoveTo::create(t, Vec2(foodSpot_.x, kGroundY)),
                                                    CallFunc::create([this] { SetEat(kBall); })));
-    background_->runAction(DelayTime::create(t));
+    lock_.hold(t);
     hint_->setVisible(false);
     currentItem_ = kNone;
 }
@@ -406,19 +389,15 @@ void Care_View::releaseFeather() {
         thumbs_[kFeather - 1]->setVisible(true);
         feather->setPosition(-500, -800);
         feather->setOpacity(kUsable);
-        background_->stopAllActions();
+        lock_.release();
         dino_->stopAllActions();
         dino_->setAnimation(0, "Idle", true);
-        steps_[kFeather - 1] = 1;
+        steps_.done(kFeather);
         Complete_Set();
     }
     currentItem_ = kNone;
 }
 
-void Care_View::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
-    Loading_Screen::leaveGame("Tap.mp3", false, true);
-}
 
 // --- the dinosaur's actions ----------------------------------------------------
 
@@ -432,15 +411,15 @@ void Care_View::SetEat(int item) {
         dino_->clearTracks();
         for (const char* a : {"Smale", "Eat_Nonveg", "Eat_Nonveg_After"}) dino_->addAnimation(0, a, false);
         scheduleIdle(5.01);
-        background_->runAction(DelayTime::create(5.01));
+        lock_.hold(5.01);
         // From its first use on, the meat is drawn at its full size.
         copies_[kMeat - 1]->runAction(Sequence::create(DelayTime::create(5.01),
                                                        MoveTo::create(0.2, thumbs_[kMeat - 1]->getPosition()),
                                                        Place::create(kParked), ScaleTo::create(0, 1.0f)));
-        steps_[kMeat - 1] = 1;
+        steps_.done(kMeat);
         thumbs_[kMeat - 1]->runAction(callThenShow(5.21));
-        background_->runAction(Sequence::create(DelayTime::create(1.67), SoundAction::create("food2.mp3", 1.38)));
-        background_->runAction(Sequence::create(SoundAction::create("Care_Smell.mp3", 1.67),
+        lock_.hold(Sequence::create(DelayTime::create(1.67), SoundAction::create("food2.mp3", 1.38)));
+        lock_.hold(Sequence::create(SoundAction::create("Care_Smell.mp3", 1.67),
                                                 SoundAction::create("Memmory_Tap.mp3", 0.47),
                                                 SoundAction::create("Dino_Angry.mp3", 1.67)));
         break;
@@ -450,25 +429,25 @@ void Care_View::SetEat(int item) {
         dino_->clearTracks();
         dino_->addAnimation(0, "Eat_Veg", false);
         dino_->addAnimation(0, "Eat_Veg_After", false);
-        background_->runAction(DelayTime::create(3.34));
+        lock_.hold(3.34);
         placeMouthProbe();
         copies_[kVegetables - 1]->runAction(
             Sequence::create(DelayTime::create(0.2), Hide::create(), Place::create(kParked), Show::create()));
         thumbs_[kVegetables - 1]->runAction(callThenShow(3.54));
-        steps_[kVegetables - 1] = 1;
-        background_->runAction(SoundAction::create("Eating.mp3", 1.67));
+        steps_.done(kVegetables);
+        lock_.hold(SoundAction::create("Eating.mp3", 1.67));
         scheduleIdle(3.34);
         break;
     }
     case kBall: {
         copies_[kBall - 1]->setPosition(kParked);
         unscheduleIdle();
-        background_->runAction(DelayTime::create(4.33));
+        lock_.hold(4.33);
         dino_->clearTracks();
-        background_->runAction(Sequence::create(
+        lock_.hold(Sequence::create(
             SoundAction::create("test2.mp3", 1), SoundAction::create("Ball_1.mp3", 0.73),
             SoundAction::create("Rotat_Ball.mp3", 2), SoundAction::create("Funny_Bounce_1.mp3", 1.5)));
-        steps_[kBall - 1] = 1;
+        steps_.done(kBall);
         dino_->addAnimation(0, "Ball_Play", false);
         thumbs_[kBall - 1]->runAction(callThenShow(4.33));
         scheduleIdle(4.33);
@@ -485,11 +464,11 @@ void Care_View::SetEat(int item) {
                                             MoveTo::create(0.2, thumbs_[kFeather - 1]->getPosition()), Hide::create(),
                                             Place::create(kParked), Show::create()));
         audio().playEffect("tickling.mp3");
-        steps_[kFeather - 1] = 1;
+        steps_.done(kFeather);
         thumbs_[kFeather - 1]->runAction(callThenShow(3.4));
         unscheduleIdle();
-        background_->runAction(DelayTime::create(3.4));
-        background_->runAction(
+        lock_.hold(3.4);
+        lock_.hold(
             Sequence::create(SoundAction::create("Care_Happy.mp3", 1.91), SoundAction::create("Care_Happy.mp3", 1.91)));
         dino_->clearTracks();
         dino_->addAnimation(0, "Feather_Apply", false);
@@ -506,9 +485,5 @@ void Care_View::SetEat(int item) {
 void Care_View::Complete_Set() {
     bool diamond = KeyValueStore::instance().getBoolForKey(kKeyDiamond, false);
     log("Call......Complete...");
-    uint8_t sum = static_cast<uint8_t>(steps_[0] + steps_[1] + steps_[2] + steps_[3] + opened_);
-    if (diamond && sum == 4) {
-        if (panel_) panel_->OpenSettingPanel();
-        opened_ = 1;
-    }
+    if (diamond) steps_.openWhenComplete(panel());
 }

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
-#include "frame/Loading_Screen.h"
+#include "frame/CompletionBurst.h"
+#include "frame/PraiseVoice.h"
 #include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
+#include "frame/ShufflePasses.h"
 #include "frame/SoundAction.h"
 #include "frame/mHelper.h"
 #include "platform/actions/Actions.h"
@@ -28,8 +30,6 @@ constexpr float kBatchOffsets[4][4] = {
     {230, 525, 820, 0},
     {190, 420, 650, 880},
 };
-
-SimpleAudio& audio() { return SimpleAudio::instance(); }
 
 struct CartPlace {
     const char* json;
@@ -63,13 +63,12 @@ constexpr int kBefore[3] = {2, 0, 1};
 
 Scene* Diamond_Collect::createScene() { return createSceneWith<Diamond_Collect>(); }
 
-bool Diamond_Collect::init() {
-    if (!Layer::init()) return false;
+bool Diamond_Collect::setUpScene() {
     Size win = Director::getInstance()->getWinSize();
     const float W = win.width, H = win.height;
     const float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
 
-    panel_ = Setting_panel::addTo(this, 20);
+    embedOverlay(20);
 
     auto strip = [&](const char* file, Sprite* (&tiles)[3], float y) {
         for (int i = 0; i < 3; ++i) {
@@ -108,11 +107,7 @@ bool Diamond_Collect::init() {
     // Four of each colour, shuffled at least twice and at most thirteen times.
     const int start[kDiamonds] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3};
     std::copy(std::begin(start), std::end(start), colours_);
-    for (uint32_t passes = 0;; ++passes) {
-        uint32_t r = Random::next();
-        if (!(passes < r % 12 + 2)) break;
-        Random::shuffle(colours_, kDiamonds);
-    }
+    ShufflePasses::drawBeforeEach(colours_, kDiamonds, [](uint32_t passes, uint32_t r) { return passes < r % 12 + 2; });
     for (int i = 0; i < kDiamonds; ++i) {
         diamonds_[i] = Sprite::create(diamondFile(colours_[i]));
         diamonds_[i]->setTag(colours_[i]);
@@ -137,33 +132,22 @@ bool Diamond_Collect::init() {
     }
 
     for (int c = 0; c < 3; ++c) {
-        boxes_[c] = Sprite::create("Dumy_Body_Red.png");
-        boxes_[c]->setPosition(kBoxes[c]);
+        boxes_[c] = addSprite("Dumy_Body_Red.png", kBoxes[c], -1);
         boxes_[c]->setTag(101 + c);
-        addChild(boxes_[c], -1);
     }
 
     // The hint hand shows the first diamond's way to its cart until the first pick.
     Vec2 from = diamonds_[0]->getPosition() + Vec2(30, 0);
     from.y = 30;
     Vec2 to = boxes_[colours_[0] - 1]->getPosition() + Vec2(30, -50);
-    hand_ = Sprite::create("Inidication_hand.png");
-    hand_->setPosition(from);
-    addChild(hand_, 10);
+    hand_ = addSprite("Inidication_hand.png", from, 10);
     hand_->runAction(RepeatForever::create(Sequence::create(Place::create(from), Show::create(), DelayTime::create(0.1),
                                                             MoveTo::create(from.distance(to) * 0.002, to),
                                                             DelayTime::create(0.1), Hide::create())));
 
-    dragCopy_ = Sprite::create("Diamond_1.png");
-    dragCopy_->setPosition(kParked);
-    addChild(dragCopy_, 5);
-    nextButton_ = Sprite::create("Next_View.png");
-    nextButton_->setPosition(W - 45, H - 45);
-    addChild(nextButton_, 5);
+    dragCopy_ = addSprite("Diamond_1.png", kParked, 5);
+    nextButton_ = addSprite("Next_View.png", {W - 45, H - 45}, 5);
     scrollSpeed_ = 2;
-
-    registerTouch();
-    registerKeys();
     return true;
 }
 
@@ -230,11 +214,7 @@ void Diamond_Collect::placeDiamond(int colour) {
     cart->addAnimation(0, name, false);
     std::snprintf(name, sizeof name, isMoving_ ? "Fill_%d_Idle" : "Idle_%d", fill);
     cart->addAnimation(0, name, true);
-    if ((Random::next() & 1u) == 0) {
-        char voice[16];
-        std::snprintf(voice, sizeof voice, "Snd%u.mp3", Random::next() % 10 + 1);
-        audio().playEffect(voice);
-    }
+    PraiseVoice::maybe(PraiseVoice::half);
     dragCopy_->setPosition(kParked);
 
     ++placedInBatch_;
@@ -333,11 +313,8 @@ void Diamond_Collect::finish() {
     audio().stopEffect(walkSoundId_);
     walkSoundId_ = 0;
     midTiles_[0]->runAction(Repeat::create(SoundAction::create("Dimond_Done.mp3", 2), 3));
-    Size win = Director::getInstance()->getWinSize();
-    ParticleSystem* burst = ParticleSystem::create("View_Complete.plist");
-    burst->setAutoRemoveOnFinish(true);
-    burst->setPosition(win.width / 2, win.height / 2);
-    addChild(burst);
+    // The train's own sound above, not the usual one.
+    CompletionBurst::play(this, "View_Complete.plist", CompletionBurst::windowCentre(), 0, nullptr);
     engine_->clearTracks();
     engine_->addAnimation(0, "Trolly_Eject", false);
     engine_->addAnimation(0, "Level_Complete", false);
@@ -350,9 +327,4 @@ void Diamond_Collect::finish() {
     KeyValueStore::instance().flush();
     scheduleOnce([this](double) { GoBack(); }, 6, "GoBack");
     unschedule(&Diamond_Collect::MoveBg);
-}
-
-void Diamond_Collect::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
-    Loading_Screen::leaveGame("Tap.mp3", false, true);
 }

@@ -14,20 +14,19 @@
 namespace platform::skeleton {
 class SkeletonAnimation;
 }
-class Setting_panel;
 
 class Diamond_Collect : public GameLayer {
 public:
     // Colour numbers: 1 red, 2 purple, 3 blue.
     static constexpr int kDiamonds = 12;
 
+    // The back key leaves through the loading screen, not back to the care scene.
+    Diamond_Collect() : GameLayer(BackExit{.tapSound = "Tap.mp3", .stopsTracks = false, .fade = 0.2}) {}
     static platform::Scene* createScene();
-    bool init() override;
 
     bool onTouchBegan(platform::Touch* touch, platform::Event* event) override;
     void onTouchMoved(platform::Touch* touch, platform::Event* event) override;
     void onTouchEnded(platform::Touch* touch, platform::Event* event) override;
-    void onKeyReleased(platform::KeyCode key, platform::Event* event) override;
 
     // Back to the care scene, as it was left.
     void GoBack();
@@ -53,6 +52,9 @@ public:
     bool isMoving() const { return isMoving_ != 0; }
     unsigned walkSoundId() const { return walkSoundId_; }
 
+protected:
+    bool setUpScene() override;
+
 private:
     void placeDiamond(int colour);
     void dropWrong(int colour);
@@ -60,7 +62,6 @@ private:
     void stopWalk();
     void finish();
 
-    Setting_panel* panel_ = nullptr;
     platform::Sprite* farTiles_[3] = {};
     platform::Sprite* midTiles_[3] = {};
     platform::Sprite* stones_[3] = {};

@@ -6,19 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/Scenery.h"
+
 namespace eggs {
 
-struct Point {
-    float x, y;
-};
-
-// A coordinate built from the window's size, the sprite's own content size and
-// a constant: win * (window width or height) + own * (w or h) + add.
-struct Coord {
-    float win = 0, own = 0, add = 0;
-};
-constexpr Coord at(float add) { return Coord{0, 0, add}; }
-constexpr Coord mid(float add = 0) { return Coord{0.5f, 0, add}; }
+// Positions are the scenery rows' own: win * (window width or height) +
+// own * (the picture's w or h) + add.
+using scenery::at;
+using scenery::Coord;
+using scenery::mid;
+using scenery::Point;
 
 // The extra slots of a care scene's skeleton that the hatchling must not show.
 enum class HiddenSlots : uint8_t { None, Wearables, InjuriesAndStory, Shadows, Bath };
@@ -89,7 +86,18 @@ struct Scenery {
     int z = 0;
     bool onSceneLayer = false;     // else on the root layer that zooms
     bool hideGroundSlots = false;  // a tree without its stone and grass
+
+    // Its picture's placement as a scenery row.
+    constexpr scenery::PictureRow picture() const {
+        return scenery::PictureRow{.file = file, .x = x, .y = y, .anchor = anchor, .scale = scale, .stretch = stretch,
+                                   .z = z, .hidden = hidden};
+    }
 };
+
+// The common sky placement: anchor (0.5, 1) at (winW/2, winH), stretched.
+constexpr scenery::PictureRow sky(const char* file) {
+    return scenery::PictureRow{.file = file, .x = mid(), .y = {1, 0, 0}, .anchor = {0.5f, 1}, .stretch = true};
+}
 
 inline constexpr Hatchling kHatchlings[6] = {
     {"Care_View.json", "Care_View.atlas", {467.5f, 209}, {0.37f, 0.37f}, true, HiddenSlots::None, true,

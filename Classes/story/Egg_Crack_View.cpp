@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "frame/GameRoutes.h"
+#include "frame/IdleQueue.h"
 #include "frame/Loading_Screen.h"
-#include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
 #include "frame/SoundAction.h"
 #include "frame/mHelper.h"
@@ -25,8 +24,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-SimpleAudio& audio() { return SimpleAudio::instance(); }
-
 constexpr uint8_t kTappable = 255;  // the egg takes taps
 constexpr uint8_t kHatching = 254;  // the egg has burst: no more touches
 constexpr Vec2 kPiecesStart{511, 274};
@@ -41,78 +38,9 @@ std::string format(const char* pattern, int a) {
     return buf;
 }
 
-std::string format(const char* pattern, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, pattern, a, b);
-    return buf;
-}
-
 Repeat* forever(FiniteTimeAction* a) { return Repeat::create(a, kRepeatForever); }
 
 Sequence* handPulse() { return Sequence::create(ScaleTo::create(0.15, 1.0f, 0.9f), ScaleTo::create(0.15, 1.0f, 1.0f)); }
-
-// The care scene's extra slots (wearables, injuries, dirt, shadows) that the
-// hatchling must not show, in the order they are switched off.
-std::vector<std::string> hiddenSlots(eggs::HiddenSlots which) {
-    std::vector<std::string> out;
-    auto add = [&out](std::initializer_list<const char*> names) {
-        for (const char* n : names) out.emplace_back(n);
-    };
-    auto range = [&out](const char* pattern, int from, int to) {
-        for (int i = from; i <= to; ++i) out.push_back(format(pattern, i));
-    };
-    switch (which) {
-    case eggs::HiddenSlots::None:
-        break;
-    case eggs::HiddenSlots::Wearables:
-        out.push_back(format("Blazer_%d", 5));
-        for (int i = 1; i <= 5; ++i)
-            for (const char* p : {"Goggle_%d", "Cap_%d", "Sleeve_%d", "Dress_%d", "Tail_Wear_%d", "Pant_%d",
-                                  "Shoes_Front_%d", "Shoes_Back_%d"})
-                out.push_back(format(p, i));
-        break;
-    case eggs::HiddenSlots::InjuriesAndStory:
-        for (int i = 1; i <= 4; ++i)
-            for (int j = 1; j <= 9; ++j) out.push_back(format("Bandaid_%d_%d", i, j));
-        add({"Grass", "Shell", "Starfish", "Starfish2", "Shell2", "Grass2", "Octopus_Shell"});
-        range("Dirt_%d", 1, 4);
-        add({"Fish_Dino_Shadow", "Fish_Dino_Shadow2", "Color_Injury_1", "Color_Injury_2"});
-        for (int n = 1; n <= 3; ++n) {
-            for (const char* p : {"%d_Bee_Body", "%d_Bee_Face", "%d_Bee_Eye_Left", "%d_Bee_Eye_Right",
-                                  "%d_Bee_Eyeball_Left", "%d_Bee_Eyeball_Right", "%d_Bee_Mouth", "%d_Bee_Shadow"})
-                out.push_back(format(p, n));
-            for (int k = 1; k <= 3; ++k) {
-                out.push_back(format("%d_Bee_Leg_%d", n, k));
-                out.push_back(format("%d_Bee_Wing_%d", n, k));
-            }
-        }
-        add({"Eyewhite_Injured_Right", "Eyewhite_Injured_Left"});
-        range("Bandaid_Blood_%d", 1, 4);
-        for (int i = 1; i <= 5; ++i) {
-            out.push_back(format("%d", i));
-            out.push_back(format("%d", i + 5));
-            out.push_back(format("Glass_%d", i));
-            out.push_back(format("Glass_Blood_%d", i));
-        }
-        add({"Dressing_Roll_1", "Dressing_Roll_2", "Dressing_Roll_3", "Shadow_Leg_Back_1", "Shadow_Leg_Back_2",
-             "Shadow_Leg_Front_1", "Shadow_Leg_Front_2", "Shadow_Dino"});
-        break;
-    case eggs::HiddenSlots::Shadows:
-        add({"Shadow_Body", "Shadow_Leg_1", "Shadow_Leg_2", "Shadow_Leg_3"});
-        break;
-    case eggs::HiddenSlots::Bath:
-        add({"Water_Up", "Water_Blank", "Water_Line_Shadow"});
-        range("Soap_Dirt_%d", 1, 96);
-        for (int i = 1; i <= 8; ++i) {
-            out.push_back(format("Water_Line_%d", i));
-            out.push_back(format("Shampoo_Dirt_%d", i));
-        }
-        range("Shampoo_Dirt_%d", 9, 13);
-        range("Hair_Dryer_Dirt_%d", 1, 5);
-        break;
-    }
-    return out;
-}
 
 const eggs::Hatchling& hatchlingOf(int egg) { return eggs::kHatchlings[egg - 1]; }
 const eggs::EggLook& lookOf(int egg) { return eggs::kEggs[egg - 1]; }
@@ -121,20 +49,65 @@ const eggs::EggLook& lookOf(int egg) { return eggs::kEggs[egg - 1]; }
 
 Scene* Egg_Crack_View::createScene() { return createSceneWith<Egg_Crack_View>(); }
 
+SlotList Egg_Crack_View::hiddenSlots(int egg) {
+    SlotList out;
+    if (egg < 1 || egg > 6) return out;
+    switch (hatchlingOf(egg).hidden) {
+    case eggs::HiddenSlots::None:
+        break;
+    case eggs::HiddenSlots::Wearables:
+        out.add("Blazer_5").each(1, 5, {"Goggle_%d", "Cap_%d", "Sleeve_%d", "Dress_%d", "Tail_Wear_%d", "Pant_%d",
+                                        "Shoes_Front_%d", "Shoes_Back_%d"});
+        break;
+    case eggs::HiddenSlots::InjuriesAndStory:
+        out.grid("Bandaid_%d_%d", 1, 4, 1, 9);
+        out.add({"Grass", "Shell", "Starfish", "Starfish2", "Shell2", "Grass2", "Octopus_Shell"});
+        out.range("Dirt_%d", 1, 4);
+        out.add({"Fish_Dino_Shadow", "Fish_Dino_Shadow2", "Color_Injury_1", "Color_Injury_2"});
+        for (int n = 1; n <= 3; ++n) {
+            out.each(n, n, {"%d_Bee_Body", "%d_Bee_Face", "%d_Bee_Eye_Left", "%d_Bee_Eye_Right", "%d_Bee_Eyeball_Left",
+                            "%d_Bee_Eyeball_Right", "%d_Bee_Mouth", "%d_Bee_Shadow"});
+            for (int k = 1; k <= 3; ++k)
+                out.add(SlotList::name("%d_Bee_Leg_%d", n, k)).add(SlotList::name("%d_Bee_Wing_%d", n, k));
+        }
+        out.add({"Eyewhite_Injured_Right", "Eyewhite_Injured_Left"});
+        out.range("Bandaid_Blood_%d", 1, 4);
+        for (int i = 1; i <= 5; ++i)
+            out.add(SlotList::name("%d", i))
+                .add(SlotList::name("%d", i + 5))
+                .add(SlotList::name("Glass_%d", i))
+                .add(SlotList::name("Glass_Blood_%d", i));
+        out.add({"Dressing_Roll_1", "Dressing_Roll_2", "Dressing_Roll_3", "Shadow_Leg_Back_1", "Shadow_Leg_Back_2",
+                 "Shadow_Leg_Front_1", "Shadow_Leg_Front_2", "Shadow_Dino"});
+        break;
+    case eggs::HiddenSlots::Shadows:
+        out.add({"Shadow_Body", "Shadow_Leg_1", "Shadow_Leg_2", "Shadow_Leg_3"});
+        break;
+    case eggs::HiddenSlots::Bath:
+        out.add({"Water_Up", "Water_Blank", "Water_Line_Shadow"});
+        out.range("Soap_Dirt_%d", 1, 96);
+        out.each(1, 8, {"Water_Line_%d", "Shampoo_Dirt_%d"});
+        out.range("Shampoo_Dirt_%d", 9, 13);
+        out.range("Hair_Dryer_Dirt_%d", 1, 5);
+        break;
+    }
+    return out;
+}
+
 Egg_Crack_View::~Egg_Crack_View() = default;
 
-bool Egg_Crack_View::init() {
-    if (!Layer::init()) return false;
+bool Egg_Crack_View::setUpScene() {
     if (ImageNo < 1 || ImageNo > 6) {
         // No egg to hatch: rather than half a landscape, the child goes back
         // as soon as this scene is up.
         log("Egg_Crack_View: ImageNo %d names no egg; back to the loading screen", ImageNo);
         scheduleOnce([this](double) { leaveToLoadingScreen(kLoadingFade); }, 0, "leave");
+        skipListeners();
         return true;
     }
     egg_ = ImageNo;
 
-    panel_ = Setting_panel::addTo(this, 20);
+    embedOverlay(20);
 
     root_ = Layer::create();
     addChild(root_);
@@ -148,41 +121,26 @@ bool Egg_Crack_View::init() {
                                                    RotateBy::create(0.4, 4), RotateTo::create(0.4, 0),
                                                    DelayTime::create(pause))));
 
-    hand_ = Sprite::create("Inidication_hand.png");
-    hand_->setPosition(eggSprite_->getPositionX(), eggSprite_->getPositionY() + 120);
-    addChild(hand_, 10);
+    hand_ = addSprite("Inidication_hand.png", {eggSprite_->getPositionX(), eggSprite_->getPositionY() + 120}, 10);
     hand_->runAction(forever(handPulse()));
 
     mHelper::printAllAnimation(hatchling_);
-
-    registerTouch();
-    registerKeys();
     return true;
 }
 
 void Egg_Crack_View::buildScenery() {
     const Size win = Director::getInstance()->getWinSize();
-    const float W = win.width, H = win.height;
+    const float W = win.width;
     const float sx = SCALE_RATIO_X(), sy = SCALE_RATIO_Y();
     const eggs::EggLook& look = lookOf(egg_);
     int clouds = 0;
 
     auto place = [&](Node* n, const eggs::Scenery& row) {
-        Size own = n->getContentSize();
-        n->setAnchorPoint(Vec2(row.anchor.x, row.anchor.y));
-        n->setPosition(row.x.win * W + row.x.own * own.width + row.x.add,
-                       row.y.win * H + row.y.own * own.height + row.y.add);
-        if (row.stretch) n->setScale(sx * row.scale.x, sy * row.scale.y);
-        else n->setScale(row.scale.x, row.scale.y);
-        if (row.hidden) n->setVisible(false);
+        scenery::place(n, row.picture());
         if (row.onSceneLayer) addChild(n, row.z);
         else root_->addChild(n, row.z);
     };
-    auto sprite = [&](const eggs::Scenery& row) {
-        Sprite* s = Sprite::create(row.file);
-        place(s, row);
-        return s;
-    };
+    auto sprite = [&](const eggs::Scenery& row) { return addPicture(row.picture(), row.onSceneLayer ? this : root_); };
     auto skeleton = [&](const eggs::Scenery& row) {
         std::string base = row.file;
         SkeletonAnimation* s = mHelper::createAnimation(base + ".json", base + ".atlas", 1);
@@ -196,28 +154,20 @@ void Egg_Crack_View::buildScenery() {
         const eggs::Scenery& row = land.rows[i];
         switch (row.part) {
         case eggs::Part::Sky:
-            sky_ = Sprite::create(row.file);
-            sky_->setAnchorPoint(Vec2(0.5f, 1));
-            sky_->setPosition(W / 2, H);
-            sky_->setScale(sx, sy);
-            root_->addChild(sky_);
+            sky_ = addPicture(eggs::sky(row.file), root_);
             break;
         case eggs::Part::Cloud: {
             if (clouds >= 3) break;
             const eggs::CloudRoute& r = eggs::kCloudRoutes[clouds];
-            Sprite* c = Sprite::create(row.file);
-            c->setPosition(r.start.x, r.start.y);
-            root_->addChild(c);
+            Sprite* c = addSprite(row.file, {r.start.x, r.start.y}, 0, root_);
             c->runAction(forever(Sequence::create(MoveTo::create(r.legA, Vec2(r.to.x, r.to.y)),
                                                   MoveTo::create(r.legB, Vec2(r.back.x, r.back.y)))));
             clouds_[clouds++] = c;
             break;
         }
         case eggs::Part::Background:
-            background_ = Sprite::create(row.file);
-            background_->setPosition(W / 2, H / 2);
-            background_->setScale(sx, sy);
-            root_->addChild(background_);
+            background_ = addPicture(scenery::fullScreen(row.file), root_);
+            lock_ = BusyLock(background_);
             break;
         case eggs::Part::Picture:
             sprite(row);
@@ -262,10 +212,8 @@ void Egg_Crack_View::buildScenery() {
             break;
         case eggs::Part::Pieces:
             for (int k = 0; k < 3; ++k) {
-                pieces_[k] = Sprite::create(format(look.piece, k + 1));
-                pieces_[k]->setPosition(kPiecesStart);
+                pieces_[k] = addSprite(format(look.piece, k + 1), kPiecesStart, 0, root_);
                 pieces_[k]->setVisible(false);
-                root_->addChild(pieces_[k]);
             }
             break;
         }
@@ -280,7 +228,7 @@ void Egg_Crack_View::makeHatchling() {
     hatchling_->setScale(h.startScale.x, h.startScale.y);
     hatchling_->setVisible(false);
     root_->addChild(hatchling_);
-    for (const std::string& slot : hiddenSlots(h.hidden)) mHelper::hideSlot(hatchling_, slot.c_str());
+    hiddenSlots(egg_).hideOn(hatchling_);
     if (h.idleAtStart) hatchling_->setAnimation(0, "Idle", true);
 }
 
@@ -301,7 +249,7 @@ void Egg_Crack_View::onTouchEnded(Touch* touch, Event*) {
     if (touchCancelled()) return;
     if (!eggSprite_ || background_->getOpacity() != kTappable) return;
     if (!eggSprite_->getBoundingBox().containsPoint(touchPoint_) || !eggSprite_->isVisible()) return;
-    if (background_->getNumberOfRunningActions() > 0) return;
+    if (lock_.isBusy()) return;
 
     hand_->stopAllActions();
     hand_->setVisible(false);
@@ -316,7 +264,7 @@ void Egg_Crack_View::crackTap(int c) {
     startHandPulse(kHandBack);
     auto crack = CallFunc::create([this] { SetEgg(); });
     if (c <= 4) {
-        background_->runAction(DelayTime::create(0.47));
+        lock_.hold(0.47);
         audio().playEffect(c == 4 ? "Cracking2.mp3" : "Cracking1.mp3");
         eggSprite_->runAction(Sequence::create(ScaleTo::create(0.1, 1.1f), ScaleTo::create(0.25, 1.0f, 1.0f),
                                                JumpBy::create(0.12, Vec2(0, 0), 20, 1), crack));
@@ -325,7 +273,7 @@ void Egg_Crack_View::crackTap(int c) {
         audio().playEffect("Cracking2.mp3");
         eggSprite_->runAction(Sequence::create(ScaleTo::create(0.1, 1.1f), ScaleTo::create(0.25, 1.0f), crack));
         eggSprite_->runAction(JumpBy::create(0.35, Vec2(0, 0), 80, 1));
-        background_->runAction(DelayTime::create(0.45));
+        lock_.hold(0.45);
     }
 }
 
@@ -358,7 +306,7 @@ void Egg_Crack_View::sixthTap() {
     eggSprite_->runAction(ScaleTo::create(2, 1.0f, 1.0f));
     if (frontNest_) frontNest_->runAction(ScaleTo::create(2, 1.0f, 1.0f));
     if (stoneBack_) stoneBack_->runAction(ScaleTo::create(2, 1.0f, 1.0f));
-    background_->runAction(DelayTime::create(3));
+    lock_.hold(3);
     if (nest_) nest_->runAction(ScaleTo::create(2, 1.0f, 1.0f));
 
     audio().playEffect("Cracking1.mp3");
@@ -411,7 +359,7 @@ void Egg_Crack_View::SetBlast() {
     const eggs::Hatchling& h = hatchlingOf(egg_);
 
     audio().playEffect((Random::next() & 1u) ? "Egg_Break2.mp3" : "Egg_Break.mp3");
-    background_->runAction(Sequence::create(DelayTime::create(0.35),
+    lock_.hold(Sequence::create(DelayTime::create(0.35),
                                             SoundAction::create(format("Dino%d.mp3", egg_), 1.1),
                                             SoundAction::create("Dino.mp3", 1.1)));
 
@@ -457,7 +405,7 @@ void Egg_Crack_View::SetOrder() {
     hatchling_->addAnimation(0, h.greeting, false);
     hatchling_->addAnimation(0, h.greeting, false);
     hatchling_->runAction(Repeat::create(SoundAction::create(h.laugh, h.laughSeconds), h.laughTimes));
-    for (int i = 0; i < 200; ++i) hatchling_->addAnimation(0, Random::next() % 3 == 0 ? "Idle_EB" : "Idle", false);
+    IdleQueue::queue(hatchling_, 200, IdleQueue::oneInThree(), IdleQueue::Start::QueueBehind);
     scheduleOnce([this](double) { GotoPlay(); }, kHandOver, "GotoPlay");
 }
 
@@ -479,9 +427,4 @@ void Egg_Crack_View::GotoPlay() {
 
 void Egg_Crack_View::leaveToLoadingScreen(double fade) {
     Director::getInstance()->replaceScene(TransitionFade::create(fade, Loading_Screen::createScene(), Color3B::WHITE));
-}
-
-void Egg_Crack_View::onKeyReleased(KeyCode key, Event*) {
-    if (key != KeyCode::KEY_BACK) return;
-    Loading_Screen::leaveGame("Tap.mp3", false, true);
 }

@@ -6,7 +6,9 @@
 // opened; the back key leaves through the loading screen.
 #include <cstdint>
 
+#include "frame/BusyLock.h"
 #include "frame/GameLayer.h"
+#include "frame/SlotList.h"
 
 namespace platform {
 class Layer;
@@ -14,18 +16,17 @@ class Layer;
 namespace platform::skeleton {
 class SkeletonAnimation;
 }
-class Setting_panel;
 
 class Egg_Crack_View : public GameLayer {
 public:
-    static platform::Scene* createScene();
+    // The back key leaves through the loading screen.
+    Egg_Crack_View() : GameLayer(BackExit{.tapSound = "Tap.mp3", .stopsTracks = false, .fade = 0.2}) {}
     ~Egg_Crack_View() override;
-    bool init() override;
+    static platform::Scene* createScene();
 
     bool onTouchBegan(platform::Touch* touch, platform::Event* event) override;
     void onTouchMoved(platform::Touch* touch, platform::Event* event) override;
     void onTouchEnded(platform::Touch* touch, platform::Event* event) override;
-    void onKeyReleased(platform::KeyCode key, platform::Event* event) override;
 
     // One crack, at the end of the egg's tap animation (taps 1 to 5).
     void SetEgg();
@@ -54,8 +55,14 @@ public:
     platform::skeleton::SkeletonAnimation* water() const { return water_; }
     platform::skeleton::SkeletonAnimation* hatchling() const { return hatchling_; }
     platform::Sprite* hand() const { return hand_; }
-    Setting_panel* panel() const { return panel_; }
     const platform::Vec2& touchPoint() const { return touchPoint_; }
+
+    // The care scene's extra slots (wearables, injuries, dirt, shadows) that
+    // the hatchling of `egg` must not show, in the order they are switched off.
+    static SlotList hiddenSlots(int egg);
+
+protected:
+    bool setUpScene() override;
 
 private:
     void buildScenery();
@@ -67,9 +74,9 @@ private:
     void leaveToLoadingScreen(double fade);
 
     int egg_ = 0;
-    Setting_panel* panel_ = nullptr;
     platform::Layer* root_ = nullptr;
-    platform::Sprite* background_ = nullptr;  // the busy lock; opacity 254 once the egg bursts
+    platform::Sprite* background_ = nullptr;  // opacity 254 once the egg bursts
+    BusyLock lock_;                           // on the background
     platform::Sprite* sky_ = nullptr;
     platform::Sprite* clouds_[3] = {};
     platform::Sprite* eggSprite_ = nullptr;  // its tag counts the cracks

@@ -7,7 +7,7 @@
 // presenter a device uses) in place of the software copy.
 //
 // and, for the tests only, `--test-script FILE` (DesktopTestScript) and
-// `--demo` (the platform's demo application in place of the game).
+// `--demo` (the demo application in place of the game).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,7 +22,7 @@ struct DesktopOptions {
     int width = 1024, height = 768;
     std::string shots;       // where F12 writes; empty: the current folder
     std::string testScript;  // hidden: synthetic window events by frame
-    bool demo = false;       // hidden: run the platform's demo, not the game
+    bool demo = false;       // hidden: run the demo, not the game
     bool gl = false;         // present through OpenGL ES 2
 
     // False with a message for bad options.

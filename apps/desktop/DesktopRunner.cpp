@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "apps/demo/DemoApplication.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SimpleAudio.h"
 #include "platform/audio/sdl/SdlAudio.h"
@@ -21,7 +22,6 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/host/GameEntry.h"
-#include "platform/host/demo/DemoApplication.h"
 #include "platform/host/inprocess/InProcessHost.h"
 
 namespace desktop {
@@ -103,7 +103,7 @@ bool DesktopRunner::start() {
     platform::Random::seedForLaunch(options_.hasSeed ? std::optional<uint32_t>(options_.seed) : std::nullopt);
 
     platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
-    if (options_.demo) platform::DemoApplication::start();
+    if (options_.demo) demo::DemoApplication::start();
     else platform::createGameApplication();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);

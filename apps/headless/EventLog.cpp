@@ -118,4 +118,6 @@ void EventLog::file(const std::string& path) { Line(*this, "file").str("path", p
 void EventLog::log(const std::string& text) { Line(*this, "log").str("text", text); }
 void EventLog::end(uint64_t frames) { Line(*this, "end").integer("frames", static_cast<int64_t>(frames)); }
 
+void EventLog::stalled(int line, const std::string& text) { Line(*this, "stalled").integer("line", line).str("text", text); }
+
 } // namespace headless

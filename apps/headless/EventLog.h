@@ -11,6 +11,10 @@
 //     {"t":3.000,"ev":"file","path":"Image_Save.png"}
 //     {"t":3.000,"ev":"log","text":"..."}
 //     {"t":9.000,"ev":"end","frames":540}
+//     {"t":9.000,"ev":"stalled","line":12,"text":"expected scene Care_View, found Egg_Crack_View"}
+//
+// The last line is "end" when the script ran to its end, "stalled" when an
+// expectation of the script's line did not hold.
 //
 // Volumes are written as the shortest decimal that reads back as the same
 // float, so 0.2f is 0.2. Text is escaped and made valid UTF-8.
@@ -42,6 +46,7 @@ public:
     void file(const std::string& path);
     void log(const std::string& text);
     void end(uint64_t frames);
+    void stalled(int line, const std::string& text);
 
     // A line being written: fields in the order they are added.
     class Line {

@@ -8,6 +8,7 @@
 
 #include "apps/headless/EventLog.h"
 #include "apps/headless/Roads.h"
+#include "apps/headless/ScriptPlayer.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/audio/recording/RecordingAudioEngine.h"
 #include "platform/core/Application.h"
@@ -152,85 +153,83 @@ bool HeadlessRunner::parseOptions(const std::vector<std::string>& args, Headless
     return true;
 }
 
-bool HeadlessRunner::loadScript(const HeadlessOptions& o, std::vector<ScriptCommand>& commands, std::string& message) {
-    std::string text;
-    std::string name;
+bool HeadlessRunner::loadScript(const HeadlessOptions& o, std::vector<ScriptCommand>& commands, std::string& source,
+                                std::string& message) {
+    source = o.script;
     if (!o.road.empty()) {
-        const char* road = Roads::find(o.road);
-        if (!road) {
+        source = Roads::find(o.road);
+        if (source.empty()) {
             message = "unknown road '" + o.road + "' (known:";
             for (const std::string& n : Roads::names()) message += " " + n;
-            message += ")";
+            message += Roads::folder().empty() ? " none; no roads folder found)" : ")";
             return false;
         }
-        text = road;
-        name = "road " + o.road;
-    } else {
-        std::error_code ec;
-        auto size = fs::file_size(o.script, ec);
-        if (ec || !fs::is_regular_file(o.script)) {
-            message = "cannot read the script '" + o.script + "'";
-            return false;
-        }
-        if (size > kMaxScriptBytes) {
-            message = "the script '" + o.script + "' is larger than 4 MiB";
-            return false;
-        }
-        std::ifstream in(o.script, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-        name = o.script;
     }
+    std::error_code ec;
+    auto size = fs::file_size(source, ec);
+    if (ec || !fs::is_regular_file(source)) {
+        message = "cannot read the script '" + source + "'";
+        return false;
+    }
+    if (size > kMaxScriptBytes) {
+        message = "the script '" + source + "' is larger than 4 MiB";
+        return false;
+    }
+    std::ifstream in(source, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
     ScriptError error;
-    if (!HeadlessScript::parse(text, commands, error)) {
-        message = name + ":" + std::to_string(error.line) + ": " + error.message;
+    if (!HeadlessScript::parse(ss.str(), commands, error)) {
+        message = source + ":" + std::to_string(error.line) + ": " + error.message;
         return false;
     }
     return true;
 }
 
-int HeadlessRunner::run(const HeadlessOptions& o, const std::vector<ScriptCommand>& commands, std::ostream& logOut,
-                        std::ostream& err, platform::Application* app) {
+int HeadlessRunner::run(const HeadlessOptions& o, const std::string& source, const std::vector<ScriptCommand>& commands,
+                        std::ostream& logOut, std::ostream& err, platform::Application* app) {
     Harness::Options ho;
     ho.writableDir = o.writable;
     Harness harness(ho);
     // Frames are drawn, so that a shot has a picture to save.
     platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
-    if (!o.assets.empty()) platform::FileUtils::instance().addResourceRoot(o.assets);
 
     EventLog events(logOut);
     int code = kOk;
     int shots = 0;
-    std::optional<uint32_t> seed = o.seed;
     size_t first = 0;
-    if (!seed)
-        for (; first < commands.size() && commands[first].kind == ScriptCommand::Kind::Seed; ++first)
-            seed = commands[first].seed;
+    std::optional<uint32_t> seed = ScriptPlayer::launchSeed(commands, first);
+    if (o.seed) {
+        seed = o.seed;
+        first = 0;
+    }
     {
         Recorder recorder(harness, events);
         platform::Random::seedForLaunch(seed);
+        std::string resources = o.assets.empty() ? Roads::standinPackage() : o.assets;
+        if (!resources.empty()) {
+            platform::FileUtils::instance().addResourceRoot(resources);
+            platform::log("Headless: resources from %s%s", resources.c_str(),
+                          o.assets.empty() ? " (the stand-in package)" : "");
+        } else {
+            platform::log("Headless: no --assets and no stand-in package found: every resource is missing");
+        }
         if (!app) app = platform::createGameApplication();
         if (!app || !harness.launch(*app)) {
             err << "dino_headless: the application did not launch\n";
             code = kFailed;
         }
+        ScriptPlayer player(harness, source, [&](const std::string& file) {
+            recorder.setOwnWrite(true);
+            if (shot(o.shots, file)) ++shots;
+            recorder.setOwnWrite(false);
+        });
         for (size_t i = first; code == kOk && i < commands.size(); ++i) {
-            const ScriptCommand& c = commands[i];
-            using K = ScriptCommand::Kind;
-            switch (c.kind) {
-            case K::Wait: harness.advance(c.seconds); break;
-            case K::Tap: harness.tap(c.from); break;
-            case K::Drag: harness.drag(c.from, c.to, c.seconds); break;
-            case K::Back: harness.back(); break;
-            case K::Background: harness.toBackground(); break;
-            case K::Foreground: harness.toForeground(); break;
-            case K::Shot:
-                recorder.setOwnWrite(true);
-                if (shot(o.shots, c.file)) ++shots;
-                recorder.setOwnWrite(false);
-                break;
-            case K::Seed: platform::Random::seed(c.seed); break;
+            if (!player.play(commands[i])) {
+                recorder.sync();
+                events.stalled(player.failedLine(), player.mismatch());
+                err << "dino_headless: " << player.failure() << "\n";
+                code = kStalled;
             }
             recorder.sync();
         }
@@ -259,17 +258,18 @@ int HeadlessRunner::main(const std::vector<std::string>& args, std::ostream& out
         return kBadInput;
     }
     std::vector<ScriptCommand> commands;
-    if (!loadScript(o, commands, message)) {
+    std::string source;
+    if (!loadScript(o, commands, source, message)) {
         err << "dino_headless: " << message << "\n";
         return kBadInput;
     }
-    if (o.log.empty()) return run(o, commands, out, err, app);
+    if (o.log.empty()) return run(o, source, commands, out, err, app);
     std::ofstream file(o.log, std::ios::binary | std::ios::trunc);
     if (!file) {
         err << "dino_headless: cannot write the log '" << o.log << "'\n";
         return kFailed;
     }
-    int code = run(o, commands, file, err, app);
+    int code = run(o, source, commands, file, err, app);
     file.flush();
     if (!file) {
         err << "dino_headless: writing the log '" << o.log << "' failed\n";

@@ -40,7 +40,7 @@ bool safeRelativePath(std::string_view s) {
 struct Shape {
     const char* name;
     ScriptCommand::Kind kind;
-    int args;
+    int args;  // -1: the command reads its own
     const char* usage;
 };
 constexpr Shape kShapes[] = {
@@ -52,6 +52,7 @@ constexpr Shape kShapes[] = {
     {"foreground", ScriptCommand::Kind::Foreground, 0, "foreground"},
     {"shot", ScriptCommand::Kind::Shot, 1, "shot FILE"},
     {"seed", ScriptCommand::Kind::Seed, 1, "seed N"},
+    {"expect", ScriptCommand::Kind::ExpectScene, -1, "expect scene NAME' or 'expect no-looping-effect"},
 };
 
 // Fills `cmd` from the arguments of `shape`; the message says what is wrong.
@@ -94,6 +95,19 @@ bool fill(const Shape& shape, const std::vector<std::string_view>& t, ScriptComm
         }
         return true;
     }
+    case ScriptCommand::Kind::ExpectScene:
+    case ScriptCommand::Kind::ExpectNoLoopingEffect:
+        if (t.size() == 3 && t[1] == "scene") {
+            cmd.kind = ScriptCommand::Kind::ExpectScene;
+            cmd.scene = std::string(t[2]);
+            return true;
+        }
+        if (t.size() == 2 && t[1] == "no-looping-effect") {
+            cmd.kind = ScriptCommand::Kind::ExpectNoLoopingEffect;
+            return true;
+        }
+        message = std::string("expected '") + shape.usage + "'";
+        return false;
     case ScriptCommand::Kind::Back:
     case ScriptCommand::Kind::Background:
     case ScriptCommand::Kind::Foreground: return true;
@@ -123,7 +137,7 @@ bool HeadlessScript::parse(std::string_view text, std::vector<ScriptCommand>& ou
             error = ScriptError{lineNo, "unknown command '" + std::string(t[0]) + "'"};
             return false;
         }
-        if (static_cast<int>(t.size()) - 1 != shape->args) {
+        if (shape->args >= 0 && static_cast<int>(t.size()) - 1 != shape->args) {
             error = ScriptError{lineNo, std::string("expected '") + shape->usage + "'"};
             return false;
         }

@@ -9,9 +9,13 @@
 //     foreground
 //     shot FILE                     a relative path inside the shots folder
 //     seed N                        0 to 4294967295
+//     expect scene NAME             the running scene is NAME now
+//     expect no-looping-effect      no looping effect or track is playing now
+//                                   (the music may play on)
 //
 // `#` starts a comment; blank lines are skipped. Numbers must be finite;
 // times lie between 0 and 3600 s and coordinates within 100000 points.
+// An expectation that does not hold ends the run there (ScriptPlayer).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,12 +26,13 @@
 namespace headless {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Drag, Back, Background, Foreground, Shot, Seed };
+    enum class Kind { Wait, Tap, Drag, Back, Background, Foreground, Shot, Seed, ExpectScene, ExpectNoLoopingEffect };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;
     platform::Vec2 from, to;  // tap: from; drag: from and to
-    std::string file;
+    std::string file;   // shot
+    std::string scene;  // expect scene
     uint32_t seed = 0;
 };
 

@@ -10,6 +10,8 @@
 //                 [--timeout S] [--max-tests N] [--list]
 //     dino_monkey --replay FILE [--assets DIR] [--out DIR] [--max-tests N]
 //
+// The roads are the runner's (Roads::folder()) unless --roads names a folder;
+// the resources are the stand-in package unless --assets names the package.
 // Each start (the title, every stage of every road: MonkeyStarts) is run once
 // per seed of LIST ("1,2,5-9"; default 1) with N events of its own (default
 // 2000; --total-events shares N among all runs), each in a child process of

@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 
+#include "apps/headless/Roads.h"
+#include "apps/headless/ScriptPlayer.h"
 #include "apps/monkey/EventMix.h"
 #include "apps/monkey/MonkeyProbes.h"
 #include "platform/core/Application.h"
@@ -28,20 +30,6 @@ using platform::Harness;
 namespace {
 
 constexpr const char* kMark = "# monkey: ";
-
-void playCommand(Harness& h, const ScriptCommand& c) {
-    using K = ScriptCommand::Kind;
-    switch (c.kind) {
-    case K::Wait: h.advance(c.seconds); break;
-    case K::Tap: h.tap(c.from); break;
-    case K::Drag: h.drag(c.from, c.to, c.seconds); break;
-    case K::Back: h.back(); break;
-    case K::Background: h.toBackground(); break;
-    case K::Foreground: h.toForeground(); break;
-    case K::Seed: platform::Random::seed(c.seed); break;
-    case K::Shot: break;
-    }
-}
 
 // The script file, every line on disk as soon as it is written.
 class ScriptFile {
@@ -88,8 +76,10 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
     options.writableDir = folder.path();
     auto harness = std::make_unique<Harness>(options);
     platform::Director::getInstance()->setRenderer(&platform::Renderer::instance());
-    if (!plan.assets.empty()) platform::FileUtils::instance().addResourceRoot(plan.assets);
     platform::Random::seedForLaunch(plan.launchSeed);
+    // The package given, else the stand-in package, as the runner does.
+    std::string resources = plan.assets.empty() ? headless::Roads::standinPackage() : plan.assets;
+    if (!resources.empty()) platform::FileUtils::instance().addResourceRoot(resources);
     platform::Application* app = plan.app ? plan.app() : platform::createGameApplication();
 
     auto broke = [&](const Failure& f, int event) {
@@ -100,6 +90,7 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
     if (!app || !harness->launch(*app)) return broke(Failure{kind::kScene, "", "the application did not launch"}, -1);
 
     MonkeyWatch watch(*harness, plan.limits);
+    headless::ScriptPlayer player(*harness, path);
     EventMix mix(plan.monkeySeed);
     std::vector<std::string> reached;
     // After every event: a scene first on screen is named, and its way out looked for.
@@ -130,7 +121,7 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
         script.write(MonkeyScript::lines(event));
         for (const ScriptCommand& c : event) {
             uint64_t before = harness->frames();
-            playCommand(*harness, c);
+            player.play(c);
             watch.played(c, before);
         }
         if ((i + 1) % std::max(1, plan.checkEvery) == 0)

@@ -1,7 +1,8 @@
 #pragma once
 // One monkey run, played in the process that calls it (a forked child: see
 // ChildProcess): a fresh harness, as the headless runner makes one (the
-// same launch seed, the same stand-in package), the events given, then
+// same launch seed, the same package or stand-in package), the events given
+// (played by the runner's own ScriptPlayer), then
 // events drawn by EventMix, with the invariants (MonkeyWatch) checked every
 // few events and at the end, the way out of every scene reached looked for
 // when it is first on screen, and the game torn down at moments along the
@@ -43,7 +44,7 @@ struct RunPlan {
     int checkEvery = 4;         // events between checks of the invariants
     int teardownEvery = 0;      // events between teardown probes (0: only the real one at the end)
     bool wayOut = true;         // look for the way out of every scene reached
-    std::string assets;         // the package's resources, as the runner's --assets
+    std::string assets;         // the package's resources, as the runner's --assets (empty: the stand-ins)
     Limits limits;
     AppFactory app;             // empty: the game's application
 };

@@ -28,6 +28,8 @@ std::string MonkeyScript::line(const ScriptCommand& c) {
     case K::Foreground: return "foreground";
     case K::Shot: return "shot " + c.file;
     case K::Seed: return "seed " + std::to_string(c.seed);
+    case K::ExpectScene: return "expect scene " + c.scene;
+    case K::ExpectNoLoopingEffect: return "expect no-looping-effect";
     }
     return "";
 }
@@ -47,7 +49,10 @@ bool MonkeyScript::event(std::string_view text, Event& out, std::string& message
     return true;
 }
 
-bool MonkeyScript::isEvent(const ScriptCommand& c) { return c.kind != ScriptCommand::Kind::Shot; }
+bool MonkeyScript::isEvent(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    return c.kind != K::Shot && c.kind != K::ExpectScene && c.kind != K::ExpectNoLoopingEffect;
+}
 
 std::vector<Event> MonkeyScript::events(const std::vector<ScriptCommand>& commands,
                                         std::optional<uint32_t>* launchSeed) {

@@ -8,7 +8,8 @@
 // wait, a back key or a seed line is one command; a trip to the background is
 // `background`, the waits after it and `foreground`, kept together so that a
 // reduction never leaves the app in the background by itself. Screenshots
-// and expectations change nothing in the game and are not events.
+// and expectations change nothing in the game and are not events: the
+// monkey checks what it checks itself.
 //
 // Numbers are written in their shortest form that reads back as the same
 // value, so that a line read again plays exactly as it was played.

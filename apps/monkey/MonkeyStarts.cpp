@@ -10,7 +10,6 @@
 namespace monkey {
 
 namespace fs = std::filesystem;
-using K = ScriptCommand::Kind;
 
 bool MonkeyStarts::stages(const std::string& road, const std::string& text, std::vector<Start>& out,
                           std::string& message) {
@@ -22,15 +21,20 @@ bool MonkeyStarts::stages(const std::string& road, const std::string& text, std:
     }
     int stage = 0;
     for (size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i].kind != K::Shot) continue;
+        if (MonkeyScript::isEvent(commands[i])) continue;
+        // The place is the whole run of such lines.
+        size_t end = i;
+        std::string says = MonkeyScript::line(commands[i]);
+        while (end + 1 < commands.size() && !MonkeyScript::isEvent(commands[end + 1]))
+            says += ", " + MonkeyScript::line(commands[++end]);
         ++stage;
         Start s;
         s.name = road + "-" + std::to_string(stage);
-        s.description = "the road " + road + " up to its stage " + std::to_string(stage) + " (" +
-                        MonkeyScript::line(commands[i]) + ")";
+        s.description = "the road " + road + " up to its stage " + std::to_string(stage) + " (" + says + ")";
         std::vector<ScriptCommand> upTo(commands.begin(), commands.begin() + static_cast<long>(i));
         s.prefix = MonkeyScript::events(upTo, &s.seed);
         out.push_back(std::move(s));
+        i = end;
     }
     return true;
 }
@@ -42,26 +46,23 @@ bool MonkeyStarts::all(const std::string& roadsDir, std::vector<Start>& out, std
     title.description = "the title";
     out.push_back(title);
 
+    const std::string dir = roadsDir.empty() ? headless::Roads::folder() : roadsDir;
     std::error_code ec;
-    if (!roadsDir.empty() && fs::is_directory(roadsDir, ec)) {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(roadsDir, ec))
-            if (entry.is_regular_file() && entry.path().extension() == ".road") files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        for (const fs::path& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (!in && !in.eof()) {
-                message = "cannot read the road " + f.string();
-                return false;
-            }
-            if (!stages(f.stem().string(), text.str(), out, message)) return false;
+    if (dir.empty() || !fs::is_directory(dir, ec)) return true;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".road") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (!in && !in.eof()) {
+            message = "cannot read the road " + f.string();
+            return false;
         }
-        return true;
+        if (!stages(f.stem().string(), text.str(), out, message)) return false;
     }
-    for (const std::string& name : headless::Roads::names())
-        if (!stages(name, headless::Roads::find(name), out, message)) return false;
     return true;
 }
 

@@ -4,10 +4,11 @@
 // the title alone a run never gets past the egg: the hatch takes 6.5 s and a
 // back key comes sooner).
 //
-// A road's stages are its screenshot lines: stage k is the road played up to
-// its k-th screenshot. The roads are the script files "*.road" of the roads
-// folder, by name; without that folder, the headless runner's built-in roads.
-// A road added there is a new set of starts, with nothing to change here.
+// A road's stages are the places where it says what it shows: each run of
+// `expect` and `shot` lines ends one, and stage k is the road played up to
+// its k-th such place. The roads are the script files "*.road" of the roads
+// folder (by default the runner's own, Roads::folder()), by name: a road
+// added there is a new set of starts, with nothing to change here.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,16 +20,16 @@ namespace monkey {
 
 struct Start {
     std::string name;         // "title", "typical-3"
-    std::string description;  // "the road typical up to its stage 3 (shot 03-egg.png)"
+    std::string description;  // "the road typical up to its stage 3 (expect scene Egg_Crack_View)"
     std::optional<uint32_t> seed;  // the road's launch seed; the title takes the monkey's
     std::vector<Event> prefix;     // the road up to the stage
 };
 
 class MonkeyStarts {
 public:
-    // The title, then the stages of each road in `roadsDir` (or of the
-    // built-in roads when it is empty or not a folder). False with a message
-    // when a road cannot be read or parsed.
+    // The title, then the stages of each road in `roadsDir` (empty: the
+    // runner's roads folder; none there: the title alone). False with a
+    // message when a road cannot be read or parsed.
     static bool all(const std::string& roadsDir, std::vector<Start>& out, std::string& message);
     // The stages of one road, from its script text.
     static bool stages(const std::string& road, const std::string& text, std::vector<Start>& out,

@@ -1,6 +1,6 @@
 #include "platform/audio/AudioEngine.h"
 
-#include "platform/audio/recording/RecordingAudioEngine.h"
+#include "platform/audio/null/NullAudioEngine.h"
 
 namespace platform {
 namespace {
@@ -12,12 +12,12 @@ std::unique_ptr<AudioEngine>& backendSlot() {
 
 AudioEngine& AudioEngine::instance() {
     auto& backend = backendSlot();
-    if (!backend) backend = std::make_unique<RecordingAudioEngine>();
+    if (!backend) backend = std::make_unique<NullAudioEngine>();
     return *backend;
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioEngine> backend) {
-    backendSlot() = std::move(backend);
+    backendSlot() = backend ? std::move(backend) : std::make_unique<NullAudioEngine>();
 }
 
 } // namespace platform

@@ -3,8 +3,9 @@
 // its own (the camp-fire band keeps six looping tracks and turns each one up
 // or down as its player is tapped).
 //
-// Same accessor pattern as SimpleAudio: `AudioEngine::instance()`, and
-// `setBackend` replaces and destroys the previous backend.
+// Same accessor pattern as SimpleAudio: `AudioEngine::instance()` (the
+// silent NullAudioEngine until a runner installs another), and `setBackend`
+// replaces and destroys the previous backend.
 //
 // Rules every backend keeps:
 // - play2d returns a track id >= 0, or INVALID_AUDIO_ID when the backend
@@ -30,7 +31,7 @@ public:
     virtual ~AudioEngine() = default;
 
     static AudioEngine& instance();
-    // nullptr installs a fresh recording backend.
+    // nullptr installs a fresh null backend.
     static void setBackend(std::unique_ptr<AudioEngine> backend);
 
     virtual int play2d(const std::string& file, bool loop = false, float volume = 1.0f) = 0;

@@ -1,6 +1,6 @@
 #include "platform/audio/SimpleAudio.h"
 
-#include "platform/audio/recording/RecordingAudio.h"
+#include "platform/audio/null/NullAudio.h"
 
 namespace platform {
 namespace {
@@ -12,12 +12,12 @@ std::unique_ptr<SimpleAudio>& backendSlot() {
 
 SimpleAudio& SimpleAudio::instance() {
     auto& backend = backendSlot();
-    if (!backend) backend = std::make_unique<RecordingAudio>();
+    if (!backend) backend = std::make_unique<NullAudio>();
     return *backend;
 }
 
 void SimpleAudio::setBackend(std::unique_ptr<SimpleAudio> backend) {
-    backendSlot() = std::move(backend);
+    backendSlot() = backend ? std::move(backend) : std::make_unique<NullAudio>();
 }
 
 } // namespace platform

@@ -3,9 +3,10 @@
 // effects with ids.
 //
 // Scenes reach it through `SimpleAudio::instance()`. The backend is chosen
-// once per process (the recording one unless the desktop runner installs the
-// mixer): `setBackend` replaces and destroys the previous one, so nobody keeps
-// a reference to a backend across that call.
+// once per process: the silent null one (NullAudio) unless a runner installs
+// another (the desktop the mixer, the harness and the headless runner the
+// recording one). `setBackend` replaces and destroys the previous one, so
+// nobody keeps a reference to a backend across that call.
 //
 // Rules every backend keeps:
 // - Effect ids are never 0. Stopping, pausing or resuming 0 or an id whose
@@ -24,7 +25,7 @@ public:
     virtual ~SimpleAudio() = default;
 
     static SimpleAudio& instance();
-    // nullptr installs a fresh recording backend.
+    // nullptr installs a fresh null backend.
     static void setBackend(std::unique_ptr<SimpleAudio> backend);
 
     // Background music. Playing replaces whatever music was loaded.

@@ -1,5 +1,7 @@
 #include "platform/core/GLView.h"
 
+#include "platform/core/LaunchReset.h"
+
 namespace platform {
 
 namespace {
@@ -7,6 +9,7 @@ GLContextAttrs& attrs() {
     static GLContextAttrs a;
     return a;
 }
+const ResetHook kResetAttrs("context attributes", [] { attrs() = GLContextAttrs(); });
 } // namespace
 
 GLView* GLView::create(const std::string& title) { return createWithRect(title, Rect(0, 0, 1024, 768)); }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 
+#include "platform/core/LaunchReset.h"
+
 namespace platform {
 namespace {
 struct LogState {
@@ -18,6 +20,9 @@ LogState& state() {
     static LogState s;
     return s;
 }
+// A missing file is reported again in a new run. The sinks belong to whoever
+// added them, and stay.
+const ResetHook kResetOnce("log once", [] { Log::resetOnce(); });
 void emit(const std::string& line) {
     std::map<int, Log::Sink> sinks;
     bool echo;

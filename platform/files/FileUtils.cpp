@@ -1,5 +1,6 @@
 #include "platform/files/FileUtils.h"
 
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
 
@@ -109,6 +110,10 @@ bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     std::fclose(f);
     return ok;
 }
+} // namespace
+
+namespace {
+const ResetHook kResetFiles("files", [] { FileUtils::instance().reset(); });
 } // namespace
 
 FileUtils& FileUtils::instance() {

@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/ImageCodec.h"
@@ -21,6 +22,8 @@ std::map<std::string, DeclaredImage>& declared() {
     static std::map<std::string, DeclaredImage> images;
     return images;
 }
+
+const ResetHook kForgetDeclared("declared pictures", [] { Image::forgetDeclared(); });
 
 } // namespace
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/Director.h"
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Rasterizer.h"
@@ -63,6 +65,11 @@ Color4B unpackStored(uint32_t p, bool hasAlpha) {
 
 } // namespace
 
+namespace {
+// A colour mask or a render target left by one run must not reach the next.
+const ResetHook kResetRenderer("renderer", [] { Renderer::instance().reset(); });
+} // namespace
+
 Renderer& Renderer::instance() {
     static Renderer renderer;
     return renderer;
@@ -70,11 +77,30 @@ Renderer& Renderer::instance() {
 
 Renderer::Renderer() = default;
 
-Renderer::~Renderer() {
+Renderer::~Renderer() { reset(); }
+
+void Renderer::reset() {
+    // Taken out first: what they release (a render texture kept for its save
+    // callback, a queued picture) may reach the renderer as it goes.
+    std::vector<Command> queue = std::move(queue_);
+    auto deferred = std::move(deferred_);
+    std::vector<Texture2D*> layers = std::move(layers_);
+    Texture2D* window = std::exchange(window_, nullptr);
     queue_.clear();
+    deferred_.clear();
+    layers_.clear();
     stack_.clear();
-    for (Texture2D* t : layers_) t->release();
-    if (window_) window_->release();
+    layersUsed_ = 0;
+    std::fill(colorMask_, colorMask_ + 4, true);
+    executing_ = false;
+    queuedDepth_ = 0;
+    executed_ = 0;
+    framesEnded_ = 0;
+    windowSize_ = Size(kDefaultWindowWidth, kDefaultWindowHeight);
+    queue.clear();
+    deferred.clear();
+    for (Texture2D* t : layers) t->release();
+    if (window) window->release();
 }
 
 // --- frame -------------------------------------------------------------------

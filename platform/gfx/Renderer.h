@@ -118,6 +118,10 @@ public:
     // Runs the deferred callbacks that are due; beginFrame calls it, a frame
     // loop may call it earlier in its frame.
     void runDeferred();
+    // Back to the state of a new renderer: nothing queued, bound or deferred
+    // (dropped, not run), every channel written, no window framebuffer yet,
+    // the default window size and the counters at 0. Between frames only.
+    void reset();
 
     // --- drawing (queued) -------------------------------------------------------
     void drawQuad(const TexturedQuad& quad);
@@ -172,7 +176,8 @@ private:
     Bound windowBound() const;
     void ensureWindow();
 
-    Size windowSize_{1024, 768};
+    static constexpr float kDefaultWindowWidth = 1024, kDefaultWindowHeight = 768;
+    Size windowSize_{kDefaultWindowWidth, kDefaultWindowHeight};
     Texture2D* window_ = nullptr;
     std::vector<Command> queue_;
     std::vector<Bound> stack_;

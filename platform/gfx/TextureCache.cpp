@@ -4,12 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/PixelFont.h"
 #include "platform/gfx/Texture2D.h"
 
 namespace platform {
+
+namespace {
+// A new run loads its pictures afresh (a test's picture of a name is not the last test's).
+const ResetHook kForgetPictures("texture cache", [] { TextureCache::instance().removeAllTextures(); });
+} // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -116,6 +122,12 @@ bool TextureCache::isPlaceholder(const Texture2D* texture) const {
     for (const auto& [k, e] : textures_)
         if (e.texture.get() == texture) return e.placeholder;
     return false;
+}
+
+std::string TextureCache::keyOf(const Texture2D* texture) const {
+    for (const auto& [k, e] : textures_)
+        if (e.texture.get() == texture) return k;
+    return {};
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

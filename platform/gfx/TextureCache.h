@@ -32,6 +32,9 @@ public:
     // The cached texture or null; never loads.
     Texture2D* getTextureForKey(const std::string& key) const;
     bool isPlaceholder(const Texture2D* texture) const;
+    // The key a cached texture is held under (its picture's name); "" for a
+    // texture the cache does not hold.
+    std::string keyOf(const Texture2D* texture) const;
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);

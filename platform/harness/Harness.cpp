@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Director.h"
 #include "platform/core/GLView.h"
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Random.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
@@ -31,9 +32,9 @@ Harness::Harness() { setUp(Options()); }
 Harness::Harness(const Options& options) { setUp(options); }
 
 void Harness::setUp(const Options& options) {
+    resetToLaunchState();
     options_ = options;
     Log::setEchoToStderr(options.echoLog);
-    Log::resetOnce();
     log_ = std::make_unique<LogCapture>();
 
     if (options.writableDir.empty()) {
@@ -49,10 +50,8 @@ void Harness::setUp(const Options& options) {
     }
     if (!writable_.empty() && writable_.back() != '/') writable_ += '/';
 
-    FileUtils::instance().reset();
     FileUtils::instance().setWritablePath(writable_);
     KeyValueStore::instance().setFilePath(writable_ + "store.kv");
-    KeyValueStore::instance().reload();
     storeListener_ = KeyValueStore::instance().addListener([this](const KeyValueStore::Write& w) {
         storeWrites_.push_back(StoreWrite{w.key, w.isBool, w.value, time()});
     });
@@ -69,7 +68,6 @@ void Harness::setUp(const Options& options) {
     Random::setSource({});
     Random::seed(options.seed);
 
-    Director::destroyInstance();
     Director* d = Director::getInstance();
     GLView* view = GLView::createWithRect("harness", Rect(0, 0, options.frameSize.width, options.frameSize.height));
     d->setOpenGLView(view);

@@ -9,8 +9,12 @@
 //     game.advance(4.0);
 //     EXPECT_EQ(game.sceneName(), "Level_Screen2");
 //
-// One Harness at a time. It owns the director for its life and destroys it at
-// the end, so every test starts from nothing.
+// One Harness at a time. Making one first returns the whole process to launch
+// state (platform/core/LaunchReset: the director, the caches of pictures,
+// skeletons and fonts, the renderer's state, the game's program-wide values
+// and whatever else registers a reset), so a test starts as a freshly
+// launched process would, whatever ran before it in the same process. It owns
+// the director for its life and destroys it at the end.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -5,8 +5,9 @@
 // Application::getInstance()) and keeps it for the life of the process; a
 // second call makes a new object and destroys the previous one.
 //
-// The game provides it. A build without the game links the platform's demo
-// application instead (DemoApplication), so the hosts can run on their own.
+// The platform only declares it: the game defines it (Classes/frame), and a
+// build without the game links the demo's entry instead (apps/demo), so the
+// hosts can run on their own. A program links exactly one of the two.
 namespace platform {
 
 class Application;

@@ -1,7 +1,6 @@
 #include "platform/host/Host.h"
 
 #include "platform/core/Log.h"
-#include "platform/host/inprocess/InProcessHost.h"
 
 namespace platform {
 
@@ -11,6 +10,15 @@ std::unique_ptr<Host>& slot() {
     return backend;
 }
 constexpr const char* kStringType = "Ljava/lang/String;";
+
+// The host of a process that has none installed: it lacks every method.
+class NoHost : public Host {
+protected:
+    HostAnswer invoke(const HostCall&) override {
+        logOnce("host-none", "Host: no host is installed; host calls find nothing");
+        return HostAnswer();
+    }
+};
 } // namespace
 
 HostSignature HostSignature::parse(const std::string& s) {
@@ -35,12 +43,12 @@ HostSignature HostSignature::parse(const std::string& s) {
 }
 
 Host& Host::instance() {
-    if (!slot()) slot() = std::make_unique<InProcessHost>();
+    if (!slot()) slot() = std::make_unique<NoHost>();
     return *slot();
 }
 
 void Host::setBackend(std::unique_ptr<Host> backend) {
-    slot() = backend ? std::move(backend) : std::make_unique<InProcessHost>();
+    slot() = backend ? std::move(backend) : std::make_unique<NoHost>();
 }
 
 HostAnswer Host::call(const std::string& className, const std::string& method, const std::string& signature) {

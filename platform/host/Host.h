@@ -43,8 +43,12 @@ class Host {
 public:
     virtual ~Host() = default;
 
+    // Until a runner installs a backend (the JNI library its JniHost, the
+    // desktop, the harness and the headless runner an InProcessHost), the
+    // host lacks every method: each call answers found == false and nothing
+    // is kept, with one log line for the process.
     static Host& instance();
-    // nullptr installs a fresh in-process host. The previous backend is
+    // nullptr installs that host without methods. The previous backend is
     // destroyed, so nobody keeps a reference to one across this call.
     static void setBackend(std::unique_ptr<Host> backend);
 

@@ -1,6 +1,7 @@
 #include "platform/host/HostCallbacks.h"
 
 #include "platform/core/Director.h"
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -9,6 +10,11 @@ HostCallbacks::Handlers& HostCallbacks::handlers() {
     static Handlers h;
     return h;
 }
+
+namespace {
+// The game sets its handlers at launch; a new run has none until it does.
+const ResetHook kForgetHandlers("host callbacks", [] { HostCallbacks::handlers() = HostCallbacks::Handlers(); });
+} // namespace
 
 void HostCallbacks::post(const char* name, std::function<void(Handlers&)> deliver) {
     Director* d = Director::peekInstance();

@@ -11,6 +11,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
@@ -52,6 +53,13 @@ Fonts& fonts() {
     static Fonts f;
     return f;
 }
+
+// The atlases hold glyph pictures of font files a new run may give other
+// bytes; the library itself stays.
+const ResetHook kForgetFonts("fonts", [] {
+    fonts().atlases.clear();
+    fonts().faces.clear();
+});
 
 RefPtr<Texture2D> textureOf(const std::vector<uint8_t>& rgba, int w, int h) {
     RefPtr<Texture2D> t(new Texture2D());

@@ -1,5 +1,6 @@
 #include "platform/store/KeyValueStore.h"
 
+#include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileUtils.h"
@@ -160,6 +161,15 @@ bool readFile(const std::string& path, std::string& out, int& err) {
     std::fclose(f);
     return ok;
 }
+} // namespace
+
+namespace {
+// Values, file, listeners and the crash switch as at launch: the file is
+// read again on first use.
+const ResetHook kResetStore("store", [] {
+    KeyValueStore::instance() = KeyValueStore();
+    KeyValueStore::setCrashBeforeRename(false);
+});
 } // namespace
 
 KeyValueStore& KeyValueStore::instance() {

@@ -7,8 +7,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "apps/demo/DemoApplication.h"
 #include "apps/headless/EventLog.h"
 #include "apps/headless/HeadlessRunner.h"
+#include "apps/headless/Roads.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/SimpleAudio.h"
 #include "platform/audio/recording/AudioEvent.h"
@@ -26,7 +28,6 @@
 #include "platform/host/Host.h"
 #include "platform/host/GameEntry.h"
 #include "platform/host/HostClasses.h"
-#include "platform/host/demo/DemoApplication.h"
 #include "platform/store/KeyValueStore.h"
 
 using headless::HeadlessRunner;
@@ -57,8 +58,12 @@ public:
         t->onTouchEnded = [](Touch*, Event*) { seen.draws.push_back(Random::next()); };
         getEventDispatcher().addEventListenerWithSceneGraphPriority(t, this);
         auto* k = EventListenerKeyboard::create();
+        // The back key leaves a looping effect and a looping track behind.
         k->onKeyReleased = [](KeyCode c, Event*) {
-            if (c == KeyCode::KEY_BACK) ++seen.backs;
+            if (c != KeyCode::KEY_BACK) return;
+            ++seen.backs;
+            SimpleAudio::instance().playEffect("Care_Happy.mp3", true);
+            AudioEngine::instance().play2d("Fir_Play_1.mp3", true);
         };
         getEventDispatcher().addEventListenerWithSceneGraphPriority(k, this);
         return true;
@@ -257,6 +262,65 @@ TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunWithItsLineNumberAndCode2) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST_F(HeadlessRunnerTest, AnExpectationThatFailsStopsTheRunWithItsLineAndCode3) {
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        // Line 3 expects the wrong screen; the tap after it never happens.
+        {"tap 100 100\nwait 0.1\nexpect scene FirstBoard\ntap 10 10\n",
+         "road.txt:3: expected scene FirstBoard, found SecondBoard"},
+        // Stopped loops do not count; the ones the back key leaves do.
+        {"tap 100 100\nwait 0.1\nexpect scene SecondBoard\nexpect no-looping-effect\nback\n"
+         "expect no-looping-effect\ntap 10 10\n",
+         "road.txt:6: expected no looping effect, found Care_Happy.mp3 (effect), Fir_Play_1.mp3 (track) still "
+         "looping"},
+    };
+    for (const Case& c : cases) {
+        seen = Seen();
+        std::ostringstream out, err;
+        EXPECT_EQ(HeadlessRunner::main({"--script", writeScript(c.script)}, out, err, &app), 3) << c.script;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_TRUE(seen.draws.empty()) << "the run went on past the failed line";
+        std::string last;
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) last = line;
+        json stalled = json::parse(last, nullptr, false);
+        EXPECT_EQ(stalled.value("ev", ""), "stalled") << last;
+        EXPECT_EQ(stalled.value("text", ""), std::string(c.says).substr(std::string(c.says).find("expected")));
+    }
+}
+
+TEST(Roads, AreFoundBesideTheProgramOrInTheRecordedSourceTree) {
+    fs::path tree = fs::temp_directory_path() / ("dino-roads-" + std::to_string(::getpid()));
+    fs::path recorded = tree / "source";
+    fs::create_directories(tree / "repo" / "roads");
+    fs::create_directories(tree / "repo" / "a" / "b" / "c" / "d" / "e");
+    fs::create_directories(recorded / "roads");
+    fs::create_directories(tree / "plain");
+    std::ofstream(tree / "plain" / "roads") << "a file, not a folder";
+    struct Case {
+        fs::path from;
+        fs::path recorded;
+        fs::path found;
+    } cases[] = {
+        {tree / "repo", recorded, tree / "repo" / "roads"},
+        {tree / "repo" / "a" / "b" / "c" / "d", recorded, tree / "repo" / "roads"},  // four up
+        {(tree / "repo" / "a" / "b" / "c" / "d").string() + "/", recorded, tree / "repo" / "roads"},
+        {tree / "repo" / "a" / "b" / "c" / "d" / "e", recorded, recorded / "roads"},  // five up: too far
+        {tree / "plain", recorded, recorded / "roads"},
+        {tree / "plain", "", ""},
+        {"", recorded, recorded / "roads"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(headless::Roads::locate("roads", c.from.string(), c.recorded.string()), c.found.string())
+            << c.from;
+    fs::remove_all(tree);
+    // The test program lives in this repository's build tree.
+    EXPECT_EQ(headless::Roads::find("typical"), fs::path(DINO_ROADS_DIR "/typical.road").lexically_normal().string());
+    EXPECT_EQ(headless::Roads::standinPackage(), fs::path(DINO_SOURCE_DIR "/assets/standin").lexically_normal().string());
+}
+
 TEST_F(HeadlessRunnerTest, BadOptionsAreCode2AndAnUnwritableLogIsCode1) {
     struct Case {
         std::vector<std::string> args;
@@ -264,13 +328,14 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreCode2AndAnUnwritableLogIsCode1) {
         const char* says;
     } cases[] = {
         {{}, 2, "give one of --script FILE and --road NAME"},
-        {{"--road", "demo", "--script", "x"}, 2, "give one of"},
+        {{"--road", "typical", "--script", "x"}, 2, "give one of"},
         {{"--road"}, 2, "--road needs a value"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
-        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: demo typical)"},
+        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: typical)"},
+        {{"--road", "../roads/typical"}, 2, "unknown road '../roads/typical'"},
         {{"--script", "/nonexistent/road.txt"}, 2, "cannot read the script"},
-        {{"--road", "demo", "--assets", "/nonexistent/assets"}, 2, "is not a folder"},
-        {{"--road", "demo", "--log", "/nonexistent/dir/log.jsonl"}, 1, "cannot write the log"},
+        {{"--road", "typical", "--assets", "/nonexistent/assets"}, 2, "is not a folder"},
+        {{"--road", "typical", "--log", "/nonexistent/dir/log.jsonl"}, 1, "cannot write the log"},
     };
     for (const Case& c : cases) {
         std::ostringstream out, err;
@@ -296,14 +361,20 @@ TEST_F(HeadlessRunnerTest, TheLogGoesToItsFileAndTheWritableFolderIsUsed) {
     while (std::getline(in, line)) last = line;
     // The run opens with the seed it drew, then the first scene.
     EXPECT_EQ(json::parse(seed)["text"].get<std::string>().rfind("Random: seed ", 0), 0u) << seed;
-    EXPECT_EQ(json::parse(first)["ev"], "scene");
+    EXPECT_EQ(json::parse(first)["text"].get<std::string>().rfind("Headless: resources from ", 0), 0u) << first;
     EXPECT_EQ(json::parse(last), json::parse(R"({"t":0.033,"ev":"end","frames":2})"));
 }
 
-TEST_F(HeadlessRunnerTest, TheDemoRoadRunsToItsEndOnTheDemoApplication) {
+// A short walk over the demo screen: its button, a drag, the back key and a
+// trip to the background, with a picture at each end.
+TEST_F(HeadlessRunnerTest, TheDemoWalkRunsToItsEndOnTheDemoApplication) {
+    std::string script = writeScript(
+        "wait 0.5\nexpect scene DemoLayer\nshot demo-start.png\ntap 512 384\nwait 0.5\n"
+        "drag 450 300 600 450 0.5\nback\nbackground\nwait 1\nforeground\nwait 0.5\n"
+        "expect scene DemoLayer\nshot demo-end.png\n");
     std::ostringstream out, err;
     std::string shots = (dir / "shots").string();
-    ASSERT_EQ(HeadlessRunner::main({"--road", "demo", "--shots", shots}, out, err, DemoApplication::start()), 0)
+    ASSERT_EQ(HeadlessRunner::main({"--script", script, "--shots", shots}, out, err, demo::DemoApplication::start()), 0)
         << err.str();
     EXPECT_TRUE(fs::exists(dir / "shots" / "demo-end.png"));
     EXPECT_NE(err.str().find("2 screenshots in " + shots), std::string::npos) << err.str();
@@ -357,17 +428,20 @@ TEST(HeadlessGame, PlayOpensTheListWithItsIntro) {
     fs::remove_all(dir);
 }
 
-// The built-in typical road, on the game with the stand-in package, reaches
-// the celebration and comes back to the list, with a picture of every scene.
+// The typical road with no --assets finds the stand-in package by itself,
+// reaches the celebration and comes back to the list, with a picture of every
+// scene.
 TEST(HeadlessGame, TheTypicalRoadRunsFromTheTitleToTheCelebrationAndBack) {
     fs::path dir = fs::temp_directory_path() / ("dino-headless-road-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ostringstream out, err;
-    ASSERT_EQ(HeadlessRunner::main({"--road", "typical", "--assets", DINO_SOURCE_DIR "/assets/standin", "--shots",
-                                    (dir / "shots").string(), "--writable", (dir / "data").string()},
+    ASSERT_EQ(HeadlessRunner::main({"--road", "typical", "--shots", (dir / "shots").string(), "--writable",
+                                    (dir / "data").string()},
                                    out, err, platform::createGameApplication()),
               0)
         << err.str();
+    EXPECT_NE(out.str().find("(the stand-in package)"), std::string::npos);
+    EXPECT_NE(out.str().find(R"("ev":"end")"), std::string::npos);
     std::vector<std::string> scenes;
     int ads = 0, nativeAds = 0;
     std::istringstream lines(out.str());

@@ -20,11 +20,13 @@ TEST(HeadlessScript, ReadsEveryCommandWithCommentsAndBlankLines) {
         "background\n"
         "foreground\n"
         "shot pictures/level.png\n"
+        "expect scene Care_View\n"
+        "expect   no-looping-effect # the tickle is over\n"
         "seed 4294967295";  // no newline at the end
     std::vector<ScriptCommand> cmds;
     ScriptError error;
     ASSERT_TRUE(HeadlessScript::parse(text, cmds, error)) << error.line << ": " << error.message;
-    ASSERT_EQ(cmds.size(), 8u);
+    ASSERT_EQ(cmds.size(), 10u);
     EXPECT_EQ(cmds[0].kind, K::Wait);
     EXPECT_EQ(cmds[0].seconds, 1.5);
     EXPECT_EQ(cmds[0].line, 2);
@@ -42,9 +44,13 @@ TEST(HeadlessScript, ReadsEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(cmds[5].kind, K::Foreground);
     EXPECT_EQ(cmds[6].kind, K::Shot);
     EXPECT_EQ(cmds[6].file, "pictures/level.png");
-    EXPECT_EQ(cmds[7].kind, K::Seed);
-    EXPECT_EQ(cmds[7].seed, 4294967295u);
+    EXPECT_EQ(cmds[7].kind, K::ExpectScene);
+    EXPECT_EQ(cmds[7].scene, "Care_View");
     EXPECT_EQ(cmds[7].line, 10);
+    EXPECT_EQ(cmds[8].kind, K::ExpectNoLoopingEffect);
+    EXPECT_EQ(cmds[9].kind, K::Seed);
+    EXPECT_EQ(cmds[9].seed, 4294967295u);
+    EXPECT_EQ(cmds[9].line, 12);
 }
 
 TEST(HeadlessScript, AMalformedLineIsReportedWithItsNumber) {
@@ -75,6 +81,11 @@ TEST(HeadlessScript, AMalformedLineIsReportedWithItsNumber) {
         {"shot dir/", "not a file name inside the shots folder"},
         {"shot", "expected 'shot FILE'"},
         {"TAP 1 2", "unknown command 'TAP'"},
+        {"expect", "expected 'expect scene NAME' or 'expect no-looping-effect'"},
+        {"expect scene", "expected 'expect scene NAME'"},
+        {"expect scene Care_View LevelComplete", "expected 'expect scene NAME'"},
+        {"expect Care_View", "expected 'expect scene NAME'"},
+        {"expect no-looping-effect now", "expected 'expect scene NAME'"},
     };
     for (const Case& c : cases) {
         std::string text = std::string("wait 1\n# fine so far\n") + c.line + "\nwait 1\n";

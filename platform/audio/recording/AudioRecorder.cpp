@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/LaunchReset.h"
+
 namespace platform {
 
 float AudioRecorder::clampVolume(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
@@ -20,6 +22,8 @@ std::unordered_map<std::string, double>& lengthTable() {
     static std::unordered_map<std::string, double> table;
     return table;
 }
+// Sound lengths are a run's fixtures: every sound is of unknown length again.
+const ResetHook kForgetLengths("sound lengths", [] { AudioRecorder::clearSoundLengths(); });
 } // namespace
 
 int AudioRecorder::count(AudioEvent::Kind kind, const std::string& file) const {

@@ -120,7 +120,8 @@ TEST(MonkeyScript, ATripToTheBackgroundIsOneEventAndShotsAreNone) {
 TEST(MonkeyStarts, TheTitleAndEveryScreenshotOfEveryRoadInTheFolder) {
     std::string tmpl = (fs::temp_directory_path() / "dino-monkey-roads-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    std::ofstream(tmpl + "/b-walk.road") << "seed 3\nwait 1\nshot one.png\ntap 10 20\nshot two.png\nback\n";
+    std::ofstream(tmpl + "/b-walk.road")
+        << "seed 3\nwait 1\nexpect scene A\nshot one.png\ntap 10 20\nshot two.png\nexpect no-looping-effect\nback\n";
     std::ofstream(tmpl + "/a-look.road") << "wait 2\nshot only.png\n";
     std::ofstream(tmpl + "/notes.txt") << "not a road\n";
     std::vector<Start> starts;
@@ -135,7 +136,8 @@ TEST(MonkeyStarts, TheTitleAndEveryScreenshotOfEveryRoadInTheFolder) {
     EXPECT_EQ(starts[3].seed, 3u);
     ASSERT_EQ(starts[3].prefix.size(), 2u);
     EXPECT_EQ(MonkeyScript::lines(starts[3].prefix[1]), "tap 10 20\n");
-    EXPECT_EQ(starts[3].description, "the road b-walk up to its stage 2 (shot two.png)");
+    EXPECT_EQ(starts[2].description, "the road b-walk up to its stage 1 (expect scene A, shot one.png)");
+    EXPECT_EQ(starts[3].description, "the road b-walk up to its stage 2 (shot two.png, expect no-looping-effect)");
 
     std::ofstream(tmpl + "/c-bad.road") << "jump 3\n";
     EXPECT_FALSE(MonkeyStarts::all(tmpl, starts, message));
@@ -145,12 +147,14 @@ TEST(MonkeyStarts, TheTitleAndEveryScreenshotOfEveryRoadInTheFolder) {
 }
 
 TEST(MonkeyStarts, WithoutARoadsFolderTheRunnersOwnRoadsAreRead) {
+    // The typical road: each expectation and its screenshot are one stage.
     std::vector<Start> starts;
     std::string message;
     ASSERT_TRUE(MonkeyStarts::all("", starts, message)) << message;
     auto stage3 = std::find_if(starts.begin(), starts.end(), [](const Start& s) { return s.name == "typical-3"; });
     ASSERT_NE(stage3, starts.end());
     EXPECT_EQ(stage3->seed, 1u);
+    EXPECT_EQ(stage3->description, "the road typical up to its stage 3 (expect scene Egg_Crack_View, shot 03-egg.png)");
     std::string prefix;
     for (const Event& e : stage3->prefix) prefix += MonkeyScript::lines(e);
     EXPECT_EQ(prefix, "wait 1.5\ntap 552 328\nwait 4\ntap 507 530\nwait 1.2\n");

@@ -20,8 +20,6 @@ TEST(MonkeyOnTheGame, FromTheCareStageOfTheTypicalRoadTheRunReachesCareAndHolds)
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     MonkeyOptions options;
     options.out = tmpl;
-    options.assets = DINO_SOURCE_DIR "/assets/standin";
-    options.roads = DINO_SOURCE_DIR "/roads";
     options.timeout = 600;
     std::vector<Start> starts;
     std::string message;

@@ -13,7 +13,6 @@ namespace frametest {
 class LaunchedGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
         GameApplication::start();
         game.launch();
     }

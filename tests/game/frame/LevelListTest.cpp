@@ -151,7 +151,7 @@ TEST_F(LevelList, LoadingScreenRoutesHomeAndItsBackKeyOnlyTaps) {
 TEST_F(LevelList, BackKeyExitOfAGameStopsEffectsAndTracks) {
     openList();
     unsigned id = game.audio().playEffect("Voice.mp3");
-    Loading_Screen::leaveGame("Tap.mp3", true, true);
+    Loading_Screen::leaveGame({.tapSound = "Tap.mp3", .stopsTracks = true, .fade = 0.2});
     EXPECT_FALSE(game.audio().isEffectLive(id));
     EXPECT_EQ(game.tracks().count(AudioEvent::Kind::TracksStopAll), 1);
     EXPECT_TRUE(game.audio().isBackgroundMusicPlaying());

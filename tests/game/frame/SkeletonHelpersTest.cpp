@@ -21,15 +21,14 @@ protected:
             .installFiles(file);
     }
     Harness game;
-    // A file name of its own per test: the cache lives for the process.
-    std::string file = std::string("Helper_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string file = "Helper_Dino";
 };
 
 TEST_F(SkeletonHelpers, EachFileIsParsedOnceAndEveryNodeHasItsOwnSlots) {
-    size_t before = mHelper::cachedSkeletonCount();
+    EXPECT_EQ(mHelper::cachedSkeletonCount(), 0u);
     SkeletonAnimation* a = mHelper::createAnimation(file + ".json", file + ".atlas", 1);
     SkeletonAnimation* b = mHelper::createAnimation(file + ".json", "Other.atlas", 2);
-    EXPECT_EQ(mHelper::cachedSkeletonCount(), before + 1);
+    EXPECT_EQ(mHelper::cachedSkeletonCount(), 1u);
     EXPECT_EQ(a->getSkeletonData(), b->getSkeletonData());  // the first call's data, scale 1
 
     mHelper::hideSlot(a, "Cloth");

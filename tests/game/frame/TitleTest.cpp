@@ -18,7 +18,6 @@ namespace {
 class Title : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
         app = GameApplication::start();
         game.launch();
     }
@@ -37,7 +36,6 @@ TEST(Launch, DesignSizeFollowsTheWindowsShape) {
         {{900, 900}, {1024, 1024}},
     };
     for (const Case& c : cases) {
-        resetSharedState();
         Harness::Options o;
         o.frameSize = c.frame;
         Harness game(o);
@@ -55,7 +53,6 @@ TEST(Launch, DesignSizeFollowsTheWindowsShape) {
 }
 
 TEST(Launch, ANarrowPortraitWindowOnlyChangesTheLoggedScale) {
-    resetSharedState();
     Harness::Options o;
     o.frameSize = Size(600, 1200);
     Harness game(o);

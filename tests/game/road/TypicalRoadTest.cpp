@@ -1,187 +1,106 @@
-// The typical road of a child, end to end, on the bare game as the headless
-// runner plays it: no skeletons (each is the empty stand-in) and no pictures
-// (each is the placeholder) but the three stand-in strips of assets/standin,
-// whose 1024-point width the train counts its screens by. The road: the title, Play, egg 1, six taps,
-// the care scene's four steps, the diamond train, the pop back, the lit
-// level-done button, ten balloons, Done, and the level list again.
-//
-// The road is also written out as a headless script (set DINO_WRITE_ROAD to a
-// file name), which is the runner's built-in "typical" road.
+// The typical road of a child, end to end, as the headless runner plays it:
+// the script roads/typical.road on the bare game, where every skeleton is the
+// empty stand-in and every picture the placeholder but for the stand-in
+// package (assets/standin), whose three 1024-point strips the train counts
+// its screens by. The road: the title, Play, egg 1, six taps, the care
+// scene's four steps, the diamond train, the pop back, the lit level-done
+// button, ten balloons, Done, and the level list again. The road's own
+// expectations are checked as it goes; the test looks at what the child and
+// the host saw at the road's pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "apps/headless/HeadlessScript.h"
+#include "apps/headless/ScriptPlayer.h"
 #include "frame/GameApplication.h"
 #include "frame/LevelComplete.h"
-#include "frame/Setting_panel.h"
 #include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
-#include "platform/core/Director.h"
+#include "platform/core/Random.h"
 #include "platform/files/FileUtils.h"
 #include "platform/harness/Harness.h"
 #include "platform/host/inprocess/InProcessHost.h"
-#include "platform/nodes/Sprite.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/MenuItemSprite.h"
 #include "story/Care_View.h"
-#include "story/Diamond_Collect.h"
-#include "story/Egg_Crack_View.h"
 
 using namespace platform;
+using headless::ScriptCommand;
 
 namespace {
 
-// Plays the road through the harness and writes down each command as the
-// headless script would say it.
-class Road {
-public:
-    explicit Road(Harness& g) : game(g) {}
-    void wait(double s) {
-        game.advance(s);
-        script << "wait " << s << "\n";
+const std::string kRoad = DINO_ROADS_DIR "/typical.road";
+
+class TypicalRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ifstream in(kRoad, std::ios::binary);
+        ASSERT_TRUE(in) << "cannot read " << kRoad;
+        std::ostringstream text;
+        text << in.rdbuf();
+        headless::ScriptError error;
+        ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
+            << kRoad << ":" << error.line << ": " << error.message;
+        FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
+        if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) Random::seed(*seed);
+        GameApplication::start();
+        ASSERT_TRUE(game.launch());
     }
-    void tap(Vec2 p) {
-        p = Vec2(std::round(p.x), std::round(p.y));
-        game.tap(p);
-        script << "tap " << p.x << " " << p.y << "\n";
-    }
-    void drag(Vec2 a, Vec2 b, double s) {
-        a = Vec2(std::round(a.x), std::round(a.y));
-        b = Vec2(std::round(b.x), std::round(b.y));
-        game.drag(a, b, s);
-        script << "drag " << a.x << " " << a.y << " " << b.x << " " << b.y << " " << s << "\n";
-    }
-    void note(const std::string& text) { script << "# " << text << "\n"; }
-    // Waits whole frames until `done` holds (at most `limit` seconds).
-    bool waitUntil(const std::function<bool()>& done, double limit) {
-        int frames = 0;
-        while (!done() && frames < static_cast<int>(limit * 60)) {
-            game.step();
-            ++frames;
+
+    // Plays the road up to and including its picture `shot` (the whole road
+    // when it is empty); fails where an expectation does not hold.
+    ::testing::AssertionResult playTo(const std::string& shot = "") {
+        for (; next < commands.size(); ++next) {
+            const ScriptCommand& c = commands[next];
+            if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
+            if (!shot.empty() && c.kind == ScriptCommand::Kind::Shot && c.file == shot) {
+                ++next;
+                return ::testing::AssertionSuccess();
+            }
         }
-        if (frames > 0) script << "wait " << frames / 60.0 << "\n";
-        return done();
+        if (!shot.empty()) return ::testing::AssertionFailure() << "the road has no picture " << shot;
+        return ::testing::AssertionSuccess();
     }
-    Harness& game;
-    std::ostringstream script;
+
+    Harness game;
+    std::vector<ScriptCommand> commands;
+    size_t next = 0;
+    headless::ScriptPlayer player{game, kRoad};
 };
 
-Vec2 onScreen(Node* n) {
-    Rect r = n->getBoundingBox();
-    return n->getParent()->convertToWorldSpace(Vec2(r.getMidX(), r.getMidY()));
-}
-
-TEST(TypicalRoad, FromTheTitleThroughEggOneToTheCelebrationAndBack) {
-    resetSharedState();
-    Harness game;
-    FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
-    GameApplication::start();
-    ASSERT_TRUE(game.launch());
-    Road road(game);
-
-    road.note("The title: Play");
-    road.wait(1.5);
-    road.tap(Vec2(552, 328));
-    road.wait(4.0);
-    ASSERT_EQ(game.sceneName(), "Level_Screen2");
-
-    road.note("The third picture of the list: egg 1");
-    road.tap(Vec2(507, 530));
-    road.wait(1.2);
-    ASSERT_EQ(game.sceneName(), "Egg_Crack_View");
+TEST_F(TypicalRoad, FromTheTitleThroughEggOneToTheCelebrationAndBack) {
+    ASSERT_TRUE(playTo("03-egg.png"));
     EXPECT_EQ(game.host().count("showFullAd"), 1);
     EXPECT_EQ(ImageNo, 1);
 
-    road.note("Six taps hatch the egg");
-    auto* hub = game.find<Egg_Crack_View>();
-    ASSERT_NE(hub, nullptr);
-    Vec2 egg = onScreen(hub->eggSprite());
-    for (int tap = 0; tap < 6; ++tap) {
-        ASSERT_TRUE(road.waitUntil([&] { return hub->background()->getNumberOfRunningActions() == 0; }, 5));
-        road.tap(egg);
-    }
-    ASSERT_TRUE(road.waitUntil([&] { return game.sceneName() == "Care_View"; }, 15));
-
-    road.note("The care scene: meat, vegetables, the ball and the feather");
+    ASSERT_TRUE(playTo("06-care-level-done.png"));
     auto* care = game.find<Care_View>();
     ASSERT_NE(care, nullptr);
-    road.wait(5.0);
-    auto thumb = [&](int k) { return care->thumbnail(k)->getPosition(); };
-    road.drag(thumb(Care_View::kMeat), Vec2(300, 500), 0.2);
-    road.wait(5.6);
-    road.drag(thumb(Care_View::kVegetables), Vec2(300, 500), 0.2);
-    road.wait(3.9);
-    road.drag(thumb(Care_View::kBall), Vec2(300, 500), 0.2);
-    road.wait(6.0);
-    road.drag(thumb(Care_View::kFeather), Vec2(100, 700), 0.3);
-    road.wait(4.0);
     for (int k = 1; k <= 4; ++k) EXPECT_TRUE(care->stepDone(k)) << "care step " << k;
-
-    road.note("The diamond button pushes the train; twelve diamonds into the carts");
-    road.tap(thumb(Care_View::kDiamondGame));
-    road.wait(1.1);
-    ASSERT_EQ(game.sceneName(), "Diamond_Collect");
-    auto* train = game.find<Diamond_Collect>();
-    ASSERT_NE(train, nullptr);
-    auto inView = [&] {
-        int n = 0;
-        for (int i = 0; i < Diamond_Collect::kDiamonds; ++i) {
-            Sprite* d = train->diamond(i);
-            n += d->isVisible() && d->getPositionX() >= 20 && d->getPositionX() <= 1004;
-        }
-        return n;
-    };
-    for (int guard = 0; guard < 200 && train->placedTotal() < Diamond_Collect::kDiamonds; ++guard) {
-        int dragged = 0;
-        for (int i = 0; i < Diamond_Collect::kDiamonds; ++i) {
-            Sprite* d = train->diamond(i);
-            float x = d->getPositionX();
-            if (!d->isVisible() || x < 20 || x > 1004 || train->isMoving()) continue;
-            road.drag(d->getPosition(), train->cartBox(d->getTag())->getPosition(), 0.1);
-            ++dragged;
-        }
-        // Nothing to pick: wait for the train to bring the next batch in.
-        if (dragged == 0) road.waitUntil([&] { return !train->isMoving() && inView() > 0; }, 12);
-    }
-    ASSERT_EQ(train->placedTotal(), Diamond_Collect::kDiamonds);
-    EXPECT_TRUE(KeyValueStore::instance().getBoolForKey("diamond"));
-
-    road.note("The pop back, and the lit level-done button");
-    ASSERT_TRUE(road.waitUntil([&] { return game.sceneName() == "Care_View"; }, 10));
-    road.wait(1.0);
     EXPECT_TRUE(care->isOpened());
     EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 1);
-    road.tap(onScreen(care->panel()->levelDoneItem));
-    road.wait(0.6);
-    ASSERT_EQ(game.sceneName(), "LevelComplete");
-    EXPECT_EQ(game.host().count("showNativeFullAd"), 1);
 
-    road.note("Ten balloons, then Done");
-    road.wait(9.5);
+    ASSERT_TRUE(playTo("07-celebration.png"));
+    EXPECT_EQ(game.host().count("showNativeFullAd"), 1);
     auto* party = game.find<LevelComplete>();
     ASSERT_NE(party, nullptr);
-    EXPECT_EQ(party->balloonCount(), 111u);
-    road.tap(onScreen(party->doneButton()));
-    road.wait(1.5);
-    ASSERT_EQ(game.sceneName(), "Level_Screen2");
+    EXPECT_EQ(party->balloonCount(), 111u);  // ten balloons after 101
 
-    // What the child and the host saw.
+    ASSERT_TRUE(playTo());
     EXPECT_EQ(game.sceneHistory(),
               (std::vector<std::string>{"MainScreen", "Level_Screen2", "Egg_Crack_View", "Care_View",
                                         "Diamond_Collect", "Care_View", "LevelComplete", "Level_Screen2"}));
     EXPECT_EQ(game.host().count("showFullAd"), 1);
     EXPECT_EQ(game.host().count("showNativeFullAd"), 1);
-    EXPECT_FALSE(KeyValueStore::instance().getBoolForKey("diamond"));
+    // The train stored its diamond, and the celebration took it away again.
     bool storedTrue = false;
     for (const auto& w : game.storeWrites()) storedTrue |= (w.key == "diamond" && w.value == 1);
     EXPECT_TRUE(storedTrue);
+    EXPECT_FALSE(KeyValueStore::instance().getBoolForKey("diamond"));
     EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 1);  // OpenSettingPanel reached once
-    road.wait(1.0);
+    game.advance(1.0);
     EXPECT_EQ(game.audio().liveEffectCount(), 0) << "an effect left playing in the list";
-
-    if (const char* out = std::getenv("DINO_WRITE_ROAD")) std::ofstream(out) << road.script.str();
 }
 
 } // namespace

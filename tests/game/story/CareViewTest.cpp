@@ -27,11 +27,6 @@ using platform::skeleton::SkeletonAnimation;
 
 namespace {
 
-struct CareSkeletons : ::testing::Environment {
-    void SetUp() override { fixtures::care::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new CareSkeletons);
-
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
     return e ? e->getAnimation()->name() : "";
@@ -46,10 +41,9 @@ int framesFor(double seconds) { return static_cast<int>(std::ceil(seconds * 60 -
 class CareScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fixtures::care::installSkeletons();
         fixtures::care::declarePictures();
     }
-    void TearDown() override { fixtures::care::forgetPictures(); }
 
     // The scene after its 5 s walk-in: the dinosaur at the food spot, the panel up.
     void start(bool diamondStored = false) {

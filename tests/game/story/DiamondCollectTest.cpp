@@ -40,11 +40,6 @@ struct Box {
 };
 const Box kBoxes[4] = {{}, {101, {501.5f, 208.5f}}, {102, {318, 208.5f}}, {103, {137, 208.5f}}};
 
-struct CareSkeletons : ::testing::Environment {
-    void SetUp() override { fixtures::care::primeSkeletons(); }
-};
-[[maybe_unused]] auto* const kSkeletons = ::testing::AddGlobalTestEnvironment(new CareSkeletons);
-
 std::string playing(SkeletonAnimation* s) {
     auto* e = s->getCurrent(0);
     return e ? e->getAnimation()->name() : "";
@@ -60,10 +55,9 @@ int diamondWrites(const Harness& game) {
 class Train : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSharedState();
+        fixtures::care::installSkeletons();
         fixtures::care::declarePictures();
     }
-    void TearDown() override { fixtures::care::forgetPictures(); }
 
     // The train pushed over a bare scene; `batchDraws` script the batch sizes.
     void start(const std::vector<uint32_t>& batchDraws = {}) {

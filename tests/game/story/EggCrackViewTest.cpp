@@ -53,10 +53,7 @@ std::string animationOn(const skeleton::TrackEntry* e) {
 
 class EggHub : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetSharedState();
-        fixtures::egg::primeSkeletons();
-    }
+    void SetUp() override { fixtures::egg::installSkeletons(); }
     Egg_Crack_View* open(int egg) {
         ImageNo = egg;
         game.runScene(Egg_Crack_View::createScene());
@@ -284,18 +281,12 @@ TEST_F(EggHub, EachTapHasItsOwnSounds) {
 }
 
 TEST_F(EggHub, TheWholeBoxIsTheEggTransparentCornersToo) {
-    const char* file = "Egg2_Front_1.png";
-    TextureCache::instance().removeTextureForKey(file);
-    Image::declareSolid(file, 100, 120, 0, 0, 0, 0);
+    Image::declareSolid("Egg2_Front_1.png", 100, 120, 0, 0, 0, 0);
     Egg_Crack_View* v = open(2);
     Rect box = v->eggSprite()->getBoundingBox();
     EXPECT_NEAR(box.size.width, 100, 1);  // wobbling a little
     game.tap(box.getMinX() + 6, box.getMaxY() - 6);
     EXPECT_EQ(effects("Open.mp3"), 1);
-    game.runScene(Scene::create());
-    game.step();
-    TextureCache::instance().removeTextureForKey(file);
-    Image::forgetDeclared();
 }
 
 TEST_F(EggHub, AfterTheSixthTapEveryTouchIsRefusedButTheBackKeyLeaves) {

@@ -78,7 +78,8 @@ TEST_F(RecordingAudioEngineTest, StopEndsOneTrackAndUnknownIdsAnswerError) {
     EXPECT_NE(engine.play2d("c.mp3"), a);  // ids are not reused
 }
 
-TEST(AudioEngineBackend, TheDefaultBackendRecords) {
+TEST(AudioEngineBackend, AnInstalledRecorderHearsTheGameUntilItIsTakenAway) {
+    AudioEngine::setBackend(std::make_unique<RecordingAudioEngine>());
     ASSERT_NE(RecordingAudioEngine::current(), nullptr);
     int id = AudioEngine::instance().play2d("Fire_bg.mp3", true, 0.5f);
     const auto& events = RecordingAudioEngine::current()->events();
@@ -87,7 +88,7 @@ TEST(AudioEngineBackend, TheDefaultBackendRecords) {
     EXPECT_EQ(events.back().id, id);
     EXPECT_FLOAT_EQ(events.back().volume, 0.5f);
     AudioEngine::setBackend(nullptr);
-    EXPECT_TRUE(RecordingAudioEngine::current()->events().empty());
+    EXPECT_EQ(RecordingAudioEngine::current(), nullptr);
 }
 
 } // namespace

@@ -166,7 +166,8 @@ TEST_F(RecordingAudioTest, ListenersSeeEachCallAsItIsMade) {
     EXPECT_EQ(audio.effectsPlayed("Tap.mp3"), 1);
 }
 
-TEST(SimpleAudioBackend, TheDefaultBackendRecordsAndCanBeReplaced) {
+TEST(SimpleAudioBackend, AnInstalledRecorderHearsTheGameUntilItIsReplaced) {
+    SimpleAudio::setBackend(std::make_unique<RecordingAudio>());
     ASSERT_NE(RecordingAudio::current(), nullptr);
     SimpleAudio::instance().playEffect("Tap.mp3");
     EXPECT_EQ(RecordingAudio::current()->effectsPlayed("Tap.mp3"), 1);
@@ -177,9 +178,9 @@ TEST(SimpleAudioBackend, TheDefaultBackendRecordsAndCanBeReplaced) {
     EXPECT_EQ(&SimpleAudio::instance(), installed);
     EXPECT_EQ(installed->effectsPlayed("Tap.mp3"), 0);
 
+    // Taking it away returns to the silent default, which records nothing.
     SimpleAudio::setBackend(nullptr);
-    ASSERT_NE(RecordingAudio::current(), nullptr);
-    EXPECT_TRUE(RecordingAudio::current()->events().empty());
+    EXPECT_EQ(RecordingAudio::current(), nullptr);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::resetOnce();
-        Host::setBackend(nullptr);
+        Host::setBackend(std::make_unique<InProcessHost>());
         host = InProcessHost::current();
         ASSERT_NE(host, nullptr);
     }
@@ -132,6 +132,21 @@ TEST_F(HostTest, ListenersHearEachCallAfterItIsAnswered) {
     EXPECT_EQ(heard, (std::vector<std::string>{"showExitDialog+", "moreApps-"}));
     host->clear();
     EXPECT_TRUE(host->calls().empty());
+}
+
+TEST(NoHost, WithoutABackendEveryCallFindsNothingAndOneLineSaysWhy) {
+    Log::resetOnce();
+    LogCapture log;
+    Host::setBackend(nullptr);
+    EXPECT_EQ(InProcessHost::current(), nullptr);
+    HostAnswer ad = Host::instance().call(kActivity, "showFullAd", "()V");
+    HostAnswer net = Host::instance().call(kActivity, "isNetworkAvailable", "()Z");
+    HostAnswer share = Host::instance().call(kActivity, "shareText", "(Ljava/lang/String;)Z", "hello");
+    for (const HostAnswer& a : {ad, net, share}) {
+        EXPECT_FALSE(a.found);
+        EXPECT_FALSE(a.value);
+    }
+    EXPECT_EQ(log.count("no host is installed"), 1);
 }
 
 TEST_F(HostTest, ReplacingTheBackendStartsAFreshRecord) {

@@ -42,8 +42,6 @@ protected:
     void SetUp() override {
         gfxtest::GfxTest::SetUp();
         Image::declareSolid("fonts/tiny.png", 32, 16, 255, 255, 255, 255);
-        // Each test has a font name of its own: fonts are kept for the process.
-        font = std::string("fonts/tiny-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".fnt";
         addFile(font, kTinyFnt);
     }
     Label* tiny(const std::string& text, TextHAlignment h = TextHAlignment::LEFT, int maxWidth = 0) {
@@ -51,7 +49,7 @@ protected:
         EXPECT_TRUE(l->hasFont());
         return l;
     }
-    std::string font;
+    std::string font = "fonts/tiny.fnt";
 };
 
 } // namespace

@@ -29,7 +29,7 @@ void build(ButtonStage& b) {
     b.stage.ui->addChild(b.button);
 }
 
-class ButtonTouches : public UiTest {};
+class ButtonTouches : public ::testing::Test {};
 
 TEST_F(ButtonTouches, EventsComeInOrderAndOnlyAReleaseOverTheButtonEnds) {
     using T = TouchType;
@@ -47,7 +47,7 @@ TEST_F(ButtonTouches, EventsComeInOrderAndOnlyAReleaseOverTheButtonEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         ButtonStage b;
         build(b);
         game.runScene(b.stage.scene);
@@ -59,7 +59,7 @@ TEST_F(ButtonTouches, EventsComeInOrderAndOnlyAReleaseOverTheButtonEnds) {
         EXPECT_EQ(b.stage.game->taps, 0);
     }
 
-    Harness game;
+    UiHarness game;
     ButtonStage b;
     build(b);
     game.runScene(b.stage.scene);
@@ -110,7 +110,7 @@ TEST_F(ButtonTouches, HiddenDisabledCollapsedOrDetachedButtonsLeaveTheTapToTheGa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         ButtonStage b;
         build(b);
         game.runScene(b.stage.scene);
@@ -133,7 +133,7 @@ TEST_F(ButtonTouches, ThePictureGrowsByTheZoomWhilePressedAndReturnsOnRelease) {
     const int zoomFrames = 3;  // kZoomSeconds
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << (c.pressedAction ? " on" : " off"));
-        Harness game;
+        UiHarness game;
         ButtonStage b;
         build(b);
         b.button->setPressedActionEnabled(c.pressedAction);
@@ -162,7 +162,7 @@ TEST_F(ButtonTouches, ThePictureGrowsByTheZoomWhilePressedAndReturnsOnRelease) {
 }
 
 TEST_F(ButtonTouches, ShowsThePressedPictureWhilePressedAndPassesItsOpacityOn) {
-    Harness game;
+    UiHarness game;
     ButtonStage b;
     build(b);
     b.button->loadTexturePressed("button_on.png");

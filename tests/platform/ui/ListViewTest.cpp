@@ -44,12 +44,12 @@ void build(Palette& p, float margin = 0) {
 
 using E = ListView::EventType;
 
-class ListViewTest : public UiTest {};
+class ListViewTest : public ::testing::Test {};
 
 TEST_F(ListViewTest, StacksItsItemsFromTheTopDown) {
     for (float margin : {0.0f, 15.0f}) {
         SCOPED_TRACE(testing::Message() << "margin " << margin);
-        Harness game;
+        UiHarness game;
         Palette p;
         build(p, margin);
         game.runScene(p.stage.scene);
@@ -100,7 +100,7 @@ TEST_F(ListViewTest, ATapSelectsTheItemAndADragThatScrollsSelectsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         Palette p;
         build(p);
         game.runScene(p.stage.scene);
@@ -133,7 +133,7 @@ TEST_F(ListViewTest, AnItemHeldWhenTheTouchIsCancelledIsNotSelected) {
 }
 
 TEST_F(ListViewTest, ItemsAddedLaterAreStackedAndSelectable) {
-    Harness game;
+    UiHarness game;
     Palette p;
     build(p);
     game.runScene(p.stage.scene);

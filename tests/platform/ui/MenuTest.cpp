@@ -31,7 +31,7 @@ void build(MenuStage& m) {
     m.stage.ui->addChild(m.menu);
 }
 
-class MenuClaims : public UiTest {};
+class MenuClaims : public ::testing::Test {};
 
 TEST_F(MenuClaims, OnlyAVisibleEnabledItemOfAVisibleEnabledMenuTakesTheTap) {
     struct Case {
@@ -58,7 +58,7 @@ TEST_F(MenuClaims, OnlyAVisibleEnabledItemOfAVisibleEnabledMenuTakesTheTap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         MenuStage m;
         build(m);
         RefPtr<Menu> keepMenu(m.menu);
@@ -72,7 +72,7 @@ TEST_F(MenuClaims, OnlyAVisibleEnabledItemOfAVisibleEnabledMenuTakesTheTap) {
 }
 
 TEST_F(MenuClaims, ShowsTheSelectedPictureWhilePressedAndFiresOnlyWhenReleasedOverTheItem) {
-    Harness game;
+    UiHarness game;
     MenuStage m;
     build(m);
     game.runScene(m.stage.scene);
@@ -106,7 +106,7 @@ TEST_F(MenuClaims, ShowsTheSelectedPictureWhilePressedAndFiresOnlyWhenReleasedOv
 }
 
 TEST_F(MenuClaims, TheTopmostOfOverlappingItemsWinsAndACancelledTouchFiresNothing) {
-    Harness game;
+    UiHarness game;
     MenuStage m;
     build(m);
     int topFired = 0;
@@ -132,7 +132,7 @@ TEST_F(MenuClaims, TheTopmostOfOverlappingItemsWinsAndACancelledTouchFiresNothin
 }
 
 TEST_F(MenuClaims, ColourAndOpacityReachTheItemsPicture) {
-    Harness game;
+    UiHarness game;
     MenuStage m;
     build(m);
     game.runScene(m.stage.scene);

@@ -38,7 +38,7 @@ Strip makeStrip(bool bounce = true) {
     return s;
 }
 
-class ScrollViewTest : public UiTest {};
+class ScrollViewTest : public ::testing::Test {};
 
 TEST_F(ScrollViewTest, ScrollingToAPercentageLandsOnItAtTheEndOfItsTime) {
     struct Case {
@@ -48,7 +48,7 @@ TEST_F(ScrollViewTest, ScrollingToAPercentageLandsOnItAtTheEndOfItsTime) {
     const Case cases[] = {{false, 25.0f}, {true, 50.0f * (1 - 0.125f)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attenuated ? "attenuated" : "linear");
-        Harness game;
+        UiHarness game;
         Strip s = makeStrip();
         game.runScene(s.stage.scene);
         game.step();
@@ -98,7 +98,7 @@ TEST_F(ScrollViewTest, JumpsAndScrollsToTheEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         Strip s = makeStrip();
         s.view->setDirection(c.direction);
         if (c.direction == D::VERTICAL) s.view->setInnerContainerSize(Size(1024, 1618));
@@ -115,7 +115,7 @@ TEST_F(ScrollViewTest, JumpsAndScrollsToTheEnds) {
 TEST_F(ScrollViewTest, DraggedPastAnEndItReadsPastTheEndAndSettlesBack) {
     for (bool bounce : {true, false}) {
         SCOPED_TRACE(bounce ? "bounce" : "no bounce");
-        Harness game;
+        UiHarness game;
         Strip s = makeStrip(bounce);
         game.runScene(s.stage.scene);
         game.step();
@@ -172,7 +172,7 @@ TEST_F(ScrollViewTest, ADragPastTheThresholdCancelsTheButtonsPress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         Strip s = makeStrip();
         Events events;
         auto* button = Button::create("button.png");
@@ -218,7 +218,7 @@ TEST_F(ScrollViewTest, WhatLiesOutsideTheViewOrInAHiddenViewIsNotTouched) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness game;
+        UiHarness game;
         Strip s = makeStrip();
         Events events;
         auto* button = Button::create("button.png");
@@ -235,7 +235,7 @@ TEST_F(ScrollViewTest, WhatLiesOutsideTheViewOrInAHiddenViewIsNotTouched) {
 }
 
 TEST_F(ScrollViewTest, DrawsItsContentOnlyInsideItsRectangle) {
-    Harness game;
+    UiHarness game;
     Renderer& renderer = Renderer::instance();
     Director::getInstance()->setRenderer(&renderer);
     Strip s = makeStrip();

@@ -1,7 +1,7 @@
 #pragma once
 // The stage of the UI tests: a scene whose bottom layer stands for the game's
 // own layer (it takes every touch that reaches it and counts the taps), and
-// pictures declared in memory.
+// a harness with pictures declared in memory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,6 @@
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/EventListener.h"
 #include "platform/gfx/Image.h"
-#include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
 #include "platform/ui/Widget.h"
 
@@ -65,21 +64,16 @@ struct Events {
     }
 };
 
-// Pictures of the tests: solid colours of known sizes.
-class UiTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::TextureCache::instance().removeAllTextures();
-        platform::Image::forgetDeclared();
+// The harness of the UI tests: a freshly launched process with the tests'
+// pictures, solid colours of known sizes, declared.
+class UiHarness : public platform::Harness {
+public:
+    UiHarness() {
         platform::Image::declareSolid("item.png", 100, 50, 255, 0, 0, 255);
         platform::Image::declareSolid("item_on.png", 100, 50, 0, 255, 0, 255);
         platform::Image::declareSolid("item_off.png", 100, 50, 90, 90, 90, 255);
         platform::Image::declareSolid("button.png", 100, 60, 0, 0, 255, 255);
         platform::Image::declareSolid("button_on.png", 100, 60, 255, 255, 0, 255);
-    }
-    void TearDown() override {
-        platform::TextureCache::instance().removeAllTextures();
-        platform::Image::forgetDeclared();
     }
 };
 

@@ -9,7 +9,7 @@ import org.dinogame.app.HostActivity;
 import org.dinogame.app.HostLog;
 
 /**
- * Loads the library (built without the game, so that the platform's demo
+ * Loads the library (built without the game, so that the demo
  * runs; its name is the argument) as the Android host does and drives it through
  * the surface's natives on a GL thread, while a second thread sends the
  * host's callbacks. Checks, on the Java side, what the library asked of the
@@ -17,7 +17,7 @@ import org.dinogame.app.HostLog;
  *
  * The screen is 2048 by 1536 pixels, twice the design size, so a design
  * point (x, y) is the screen pixel (2x, 1536 - 2y). The running screen is the
- * platform's demo: a button from 412 to 612 across and 284 to 484 up.
+ * demo's: a button from 412 to 612 across and 284 to 484 up.
  */
 public final class DemoLibraryTest {
     static final int BACK = 4;         // KeyEvent.KEYCODE_BACK

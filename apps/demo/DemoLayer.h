@@ -9,15 +9,15 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Scene.h"
 
-namespace platform {
+namespace demo {
 
-class DemoLayer : public Layer {
+class DemoLayer : public platform::Layer {
 public:
-    static Scene* createScene();
+    static platform::Scene* createScene();
     bool init() override;
 
-    static Rect buttonRect() { return Rect(412, 284, 200, 200); }
-    void draw(Renderer& renderer, const AffineTransform& transform, uint32_t flags) override;
+    static platform::Rect buttonRect() { return platform::Rect(412, 284, 200, 200); }
+    void draw(platform::Renderer& renderer, const platform::AffineTransform& transform, uint32_t flags) override;
     int taps() const { return taps_; }
 
 private:
@@ -25,4 +25,4 @@ private:
     bool pressed_ = false;
 };
 
-} // namespace platform
+} // namespace demo

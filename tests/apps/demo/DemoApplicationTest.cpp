@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "apps/demo/DemoApplication.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Director.h"
 #include "platform/harness/Harness.h"
 #include "platform/host/GameEntry.h"
 #include "platform/host/HostCallbacks.h"
-#include "platform/host/demo/DemoApplication.h"
-#include "platform/host/demo/DemoLayer.h"
 #include "platform/host/inprocess/InProcessHost.h"
 #include "platform/store/KeyValueStore.h"
 
 using namespace platform;
+using demo::DemoApplication;
 
 namespace {
 

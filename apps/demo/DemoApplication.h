@@ -6,9 +6,9 @@
 // host can see on which thread and in which order they were handled.
 #include "platform/core/Application.h"
 
-namespace platform {
+namespace demo {
 
-class DemoApplication : public Application {
+class DemoApplication : public platform::Application {
 public:
     // Makes a new demo application, destroying the previous one.
     static DemoApplication* start();
@@ -19,4 +19,4 @@ public:
     void applicationWillEnterForeground() override;
 };
 
-} // namespace platform
+} // namespace demo

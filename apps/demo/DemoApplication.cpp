@@ -1,7 +1,8 @@
-#include "platform/host/demo/DemoApplication.h"
+#include "apps/demo/DemoApplication.h"
 
 #include <memory>
 
+#include "apps/demo/DemoLayer.h"
 #include "platform/audio/SimpleAudio.h"
 #include "platform/core/Director.h"
 #include "platform/core/GLView.h"
@@ -9,9 +10,10 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostCallbacks.h"
 #include "platform/host/HostClasses.h"
-#include "platform/host/demo/DemoLayer.h"
 
-namespace platform {
+using namespace platform;
+
+namespace demo {
 
 DemoApplication* DemoApplication::start() {
     static std::unique_ptr<DemoApplication> app;
@@ -61,4 +63,4 @@ void DemoApplication::applicationWillEnterForeground() {
     SimpleAudio::instance().resumeAllEffects();
 }
 
-} // namespace platform
+} // namespace demo

@@ -1,4 +1,4 @@
-#include "platform/host/demo/DemoLayer.h"
+#include "apps/demo/DemoLayer.h"
 
 #include "platform/audio/SimpleAudio.h"
 #include "platform/events/EventDispatcher.h"
@@ -9,7 +9,9 @@
 #include "platform/host/HostClasses.h"
 #include "platform/store/KeyValueStore.h"
 
-namespace platform {
+using namespace platform;
+
+namespace demo {
 
 Scene* DemoLayer::createScene() {
     Scene* scene = Scene::create();
@@ -54,4 +56,4 @@ void DemoLayer::draw(Renderer& renderer, const AffineTransform& transform, uint3
     renderer.drawSolidRect(buttonRect(), transform, pressed_ ? Color4B(240, 130, 40, 255) : Color4B(245, 205, 60, 255));
 }
 
-} // namespace platform
+} // namespace demo
