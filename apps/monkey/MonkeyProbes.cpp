@@ -88,7 +88,7 @@ std::optional<Failure> MonkeyProbes::teardown(std::unique_ptr<Harness>& harness)
         },
         kProbeSeconds);
     if (s.ok()) return std::nullopt;
-    std::string how = s.exited && s.code == kLeaked ? "leaked (LeakSanitizer's report above)" : "ended with " + s.describe();
+    std::string how = s.exited && s.code == kLeaked ? "leaked (LeakSanitizer's report is on standard error)" : "ended with " + s.describe();
     return Failure{kind::kTeardown, scene, "tearing the game down in " + scene + " " + how};
 }
 

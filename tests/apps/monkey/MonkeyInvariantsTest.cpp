@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "platform/events/EventListener.h"
 #include "platform/events/Touch.h"
 #include "platform/store/KeyValueStore.h"
+
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
 using namespace platform;
 using monkey::ChildStatus;
@@ -52,6 +55,7 @@ enum class Fault {
     BareScene,     // replaces the board with a scene without a layer
     StopsFrames,   // stops the frame loop
     BadTeardown,   // arms a node that crashes when the game is torn down
+    Leak,          // keeps a node that nothing will ever let go
     Crash,         // crashes there and then
 };
 
@@ -131,6 +135,7 @@ private:
                 addChild(bomb_);
             }
             break;
+        case Fault::Leak: Node::create()->retain(); break;
         case Fault::Crash: raise(SIGSEGV); break;
         }
     }
@@ -325,6 +330,20 @@ TEST_F(MonkeyOnBoards, EachInvariantBrokenOnPurposeIsSeenAndReducedToTheEventsTh
         EXPECT_EQ(again.result.failure->kind, c.kind);
         EXPECT_EQ(again.reducedEvents, c.events);
     }
+}
+
+// Under LeakSanitizer a teardown that leaves a node behind is not clean.
+TEST_F(MonkeyOnBoards, ALeakFoundAtTeardownIsReducedToTheTapThatMadeIt) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    if (!__lsan_do_recoverable_leak_check || (options && std::strstr(options, "detect_leaks=0")))
+        GTEST_SKIP() << "built without LeakSanitizer";
+    RunReport r = run(Fault::Leak);
+    ASSERT_TRUE(r.result.failure);
+    EXPECT_EQ(r.result.failure->kind, kind::kTeardown) << r.result.failure->detail;
+    EXPECT_NE(r.result.failure->detail.find("leak"), std::string::npos) << r.result.failure->detail;
+    std::vector<monkey::Event> events = reducedEvents(r);
+    ASSERT_EQ(events.size(), 1u) << readFile(r.reduced);
+    EXPECT_TRUE(tapsTheButton(events[0]));
 }
 
 TEST_F(MonkeyOnBoards, AReducedCrashPlaysAgainWithTheHeadlessRunner) {
