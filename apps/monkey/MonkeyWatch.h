@@ -58,7 +58,7 @@ inline constexpr const char* kHang = "hang";
 
 struct Limits {
     size_t maxStack = 7;
-    size_t maxNodes = 20000;
+    size_t maxNodes = 5000;  // the game's scenes hold a few hundred
     // Empty: the default rule above.
     std::function<bool(platform::Scene*)> isGameScene;
 };
