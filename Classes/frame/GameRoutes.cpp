@@ -3,9 +3,15 @@
 #include <cstring>
 
 #include "Level_Screen2.h"
+#include "arcade/Hole_Game_View.h"
+#include "arcade/Water_Jump.h"
+#include "maze/Maze_View.h"
 #include "platform/core/Log.h"
 #include "story/Care_View.h"
+#include "story/Character_DressUp.h"
 #include "story/Egg_Crack_View.h"
+#include "story/Fish_Cleaning.h"
+#include "story/Injury_View.h"
 
 namespace {
 
@@ -13,15 +19,15 @@ namespace {
 constexpr GameRoute kRoutes[] = {
     {"Egg_Crack_View", &Egg_Crack_View::createScene},
     {"Skeleton_Puzzel", nullptr},
-    {"Fish_Cleaning", nullptr},
+    {"Fish_Cleaning", &Fish_Cleaning::createScene},
     {"Fire_Camp_Party", nullptr},
-    {"Water_Jump", nullptr},
+    {"Water_Jump", &Water_Jump::createScene},
     {"Dance_View", nullptr},
-    {"Hole_Game_View", nullptr},
+    {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", nullptr},
     {"Pop_It_Puzzle", nullptr},
     {"MachingPuzzel_View1", nullptr},
-    {"Maze_View", nullptr},
+    {"Maze_View", &Maze_View::createScene},
     {"Memory_View", nullptr},
     {"Color_Book", nullptr},
     {"Level_Screen", nullptr},
@@ -31,8 +37,8 @@ constexpr GameRoute kRoutes[] = {
     // The care scenes the egg hub hands over to.
     {"Care_View", &Care_View::createScene},
     {"Rescue_View", nullptr},
-    {"Character_DressUp", nullptr},
-    {"Injury_View", nullptr},
+    {"Character_DressUp", &Character_DressUp::createScene},
+    {"Injury_View", &Injury_View::createScene},
     {"Fishing_View", nullptr},
     {"BathView", nullptr},
 };

@@ -47,6 +47,9 @@ constexpr Shape kShapes[] = {
     {"wait", ScriptCommand::Kind::Wait, 1, "wait SECONDS"},
     {"tap", ScriptCommand::Kind::Tap, 2, "tap X Y"},
     {"drag", ScriptCommand::Kind::Drag, 5, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"press", ScriptCommand::Kind::Press, 2, "press X Y"},
+    {"move", ScriptCommand::Kind::Move, 3, "move X Y SECONDS"},
+    {"release", ScriptCommand::Kind::Release, 0, "release"},
     {"back", ScriptCommand::Kind::Back, 0, "back"},
     {"background", ScriptCommand::Kind::Background, 0, "background"},
     {"foreground", ScriptCommand::Kind::Foreground, 0, "foreground"},
@@ -75,7 +78,9 @@ bool fill(const Shape& shape, const std::vector<std::string_view>& t, ScriptComm
     };
     switch (shape.kind) {
     case ScriptCommand::Kind::Wait: return seconds(t[1], cmd.seconds);
-    case ScriptCommand::Kind::Tap: return coord(t[1], cmd.from.x) && coord(t[2], cmd.from.y);
+    case ScriptCommand::Kind::Tap:
+    case ScriptCommand::Kind::Press: return coord(t[1], cmd.from.x) && coord(t[2], cmd.from.y);
+    case ScriptCommand::Kind::Move: return coord(t[1], cmd.to.x) && coord(t[2], cmd.to.y) && seconds(t[3], cmd.seconds);
     case ScriptCommand::Kind::Drag:
         return coord(t[1], cmd.from.x) && coord(t[2], cmd.from.y) && coord(t[3], cmd.to.x) &&
                coord(t[4], cmd.to.y) && seconds(t[5], cmd.seconds);
@@ -108,6 +113,7 @@ bool fill(const Shape& shape, const std::vector<std::string_view>& t, ScriptComm
         }
         message = std::string("expected '") + shape.usage + "'";
         return false;
+    case ScriptCommand::Kind::Release:
     case ScriptCommand::Kind::Back:
     case ScriptCommand::Kind::Background:
     case ScriptCommand::Kind::Foreground: return true;

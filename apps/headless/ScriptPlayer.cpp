@@ -1,5 +1,7 @@
 #include "apps/headless/ScriptPlayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/audio/recording/RecordingAudio.h"
@@ -25,8 +27,34 @@ bool ScriptPlayer::play(const ScriptCommand& c) {
     case K::Wait: harness_.advance(c.seconds); break;
     case K::Tap: harness_.tap(c.from); break;
     case K::Drag: harness_.drag(c.from, c.to, c.seconds); break;
+    case K::Press:
+        if (pressed_) return fail(c, "no finger down", "the finger pressed since line " + std::to_string(pressedAt_));
+        harness_.touchDown(c.from);
+        finger_ = c.from;
+        pressed_ = true;
+        pressedAt_ = c.line;
+        break;
+    case K::Move: {
+        if (!pressed_) return fail(c, "a pressed finger", "none");
+        const int frames = std::max(1, static_cast<int>(std::lround(c.seconds / platform::Harness::kFrame)));
+        const platform::Vec2 from = finger_;
+        for (int f = 1; f <= frames; ++f) {
+            const float k = static_cast<float>(f) / static_cast<float>(frames);
+            harness_.touchMove(from + (c.to - from) * k);
+        }
+        finger_ = c.to;
+        break;
+    }
+    case K::Release:
+        if (!pressed_) return fail(c, "a pressed finger", "none");
+        harness_.touchUp(finger_);
+        pressed_ = false;
+        break;
     case K::Back: harness_.back(); break;
-    case K::Background: harness_.toBackground(); break;
+    case K::Background:
+        harness_.toBackground();  // a pressed finger is cancelled
+        pressed_ = false;
+        break;
     case K::Foreground: harness_.toForeground(); break;
     case K::Shot:
         if (shots_) shots_(c.file);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "apps/headless/HeadlessScript.h"
+#include "platform/core/Geometry.h"
 
 namespace platform {
 class Harness;
@@ -61,6 +62,10 @@ private:
     ShotWriter shots_;
     std::string failure_, mismatch_;
     int failedLine_ = 0;
+    // The finger of press, move and release.
+    bool pressed_ = false;
+    int pressedAt_ = 0;
+    platform::Vec2 finger_;
 };
 
 } // namespace headless

@@ -55,6 +55,13 @@ public:
     // The pixels drawn so far (queued drawing is rendered first) as a new
     // image the caller releases: straight RGBA, row 0 at the top when
     // flipImage (the picture as its sprite shows it), else the bottom row first.
+    // Straight, not premultiplied: a soft edge reads back as its colour with
+    // a low alpha, so colour thresholds (an outline is dark, an inked brush
+    // pixel is bright) judge the colour and not how much of the pixel is
+    // covered. Renderer::readPixel gives the stored premultiplied value
+    // instead, as glReadPixels does; the two agree on every opaque pixel and
+    // on whether a pixel holds anything at all (all bytes 0 or not), which is
+    // all the pixel hit test and an opaque pick texture ask.
     Image* newImage(bool flipImage = true);
 
     // Queues writing the picture as a PNG (RGBA, or RGB) named fileName in the

@@ -460,6 +460,55 @@ void Renderer::execute(Command& c) {
     }
 }
 
+// --- texture upload ---------------------------------------------------------------
+
+void Renderer::bindTexture2D(unsigned name) { boundTexture2D_ = Texture2D::forName(name) ? name : 0; }
+
+bool Renderer::texImage2D(GLTexFormat internalFormat, int width, int height, GLTexFormat format, GLTexType type,
+                          const void* pixels) {
+    using PF = Texture2D::PixelFormat;
+    Texture2D* tex = Texture2D::forName(boundTexture2D_);
+    if (!tex) {
+        log("Renderer: texImage2D with no texture bound");
+        return false;
+    }
+    if (internalFormat != format) {
+        log("Renderer: texImage2D internal format 0x%x differs from the format 0x%x", static_cast<unsigned>(internalFormat),
+            static_cast<unsigned>(format));
+        return false;
+    }
+    PF pf = PF::AUTO;
+    switch (type) {
+    case GLTexType::UNSIGNED_BYTE:
+        switch (format) {
+        case GLTexFormat::RGBA: pf = PF::RGBA8888; break;
+        case GLTexFormat::RGB: pf = PF::RGB888; break;
+        case GLTexFormat::ALPHA: pf = PF::A8; break;
+        case GLTexFormat::LUMINANCE: pf = PF::I8; break;
+        case GLTexFormat::LUMINANCE_ALPHA: pf = PF::AI88; break;
+        }
+        break;
+    case GLTexType::UNSIGNED_SHORT_4_4_4_4:
+        if (format == GLTexFormat::RGBA) pf = PF::RGBA4444;
+        break;
+    case GLTexType::UNSIGNED_SHORT_5_5_5_1:
+        if (format == GLTexFormat::RGBA) pf = PF::RGB5A1;
+        break;
+    case GLTexType::UNSIGNED_SHORT_5_6_5:
+        if (format == GLTexFormat::RGB) pf = PF::RGB565;
+        break;
+    }
+    if (pf == PF::AUTO) {
+        log("Renderer: texImage2D of format 0x%x with type 0x%x is refused", static_cast<unsigned>(format),
+            static_cast<unsigned>(type));
+        return false;
+    }
+    Size content = tex->getContentSize();
+    if (content.width <= 0 || content.height <= 0) content = Size(static_cast<float>(width), static_cast<float>(height));
+    size_t len = static_cast<size_t>(std::max(width, 0)) * std::max(height, 0) * (Texture2D::bitsPerPixel(pf) / 8);
+    return tex->initWithData(pixels, len, pf, width, height, content);
+}
+
 // --- reading -------------------------------------------------------------------
 
 Color4B Renderer::readPixel(int x, int y) const {

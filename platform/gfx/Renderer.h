@@ -57,6 +57,21 @@ namespace platform {
 class Node;
 class Texture2D;
 
+// The GL ES 2 names of the texture formats and types that texImage2D takes.
+enum class GLTexFormat : uint32_t {
+    ALPHA = 0x1906,
+    RGB = 0x1907,
+    RGBA = 0x1908,
+    LUMINANCE = 0x1909,
+    LUMINANCE_ALPHA = 0x190A,
+};
+enum class GLTexType : uint32_t {
+    UNSIGNED_BYTE = 0x1401,
+    UNSIGNED_SHORT_4_4_4_4 = 0x8033,
+    UNSIGNED_SHORT_5_5_5_1 = 0x8034,
+    UNSIGNED_SHORT_5_6_5 = 0x8363,
+};
+
 struct TexturedQuad {
     Texture2D* texture = nullptr;  // retained until the quad is drawn; null draws nothing
     Rect textureRect;              // in texture pixels, origin at the top-left pixel
@@ -146,10 +161,28 @@ public:
     // The mapping of the window framebuffer.
     AffineTransform windowDesignToPixels() const;
 
+    // --- texture upload, shaped like GL ES 2's ------------------------------------
+    // Binds the texture of that name (Texture2D::getName) as the 2D texture;
+    // 0, or a name no live texture has, unbinds.
+    void bindTexture2D(unsigned name);
+    unsigned boundTexture2D() const { return boundTexture2D_; }
+    // Specifies the bound texture's image: width x height pixels of the format
+    // and type, rows from the top, copied at once (later changes to the
+    // buffer show only after the next call). The pairs taken are GL ES 2's:
+    // RGBA with unsigned byte, 4-4-4-4 or 5-5-5-1; RGB with unsigned byte or
+    // 5-6-5; ALPHA, LUMINANCE and LUMINANCE_ALPHA with unsigned byte; the
+    // internal format must equal the format. The texture keeps its content
+    // size (a texture without one takes width x height). Anything else, or no
+    // bound texture, is refused with a log line and changes nothing: false.
+    bool texImage2D(GLTexFormat internalFormat, int width, int height, GLTexFormat format, GLTexType type,
+                    const void* pixels);
+
     // --- reading ---------------------------------------------------------------
     // One pixel of the bound framebuffer (the window when none is bound), as
     // stored (premultiplied RGBA); x from the left, y from the bottom row, as
     // glReadPixels counts. Outside the framebuffer: transparent black.
+    // Whole pictures read back from render textures are straight colour
+    // (RenderTexture::newImage says why).
     Color4B readPixel(int x, int y) const;
     // A pixel of the window framebuffer (design point, y up).
     Color4B windowPixel(int x, int y) const;
@@ -191,6 +224,7 @@ private:
     // one is due once a frame has ended after it.
     std::vector<std::pair<uint64_t, std::function<void()>>> deferred_;
     uint64_t framesEnded_ = 0;
+    unsigned boundTexture2D_ = 0;
 };
 
 } // namespace platform

@@ -3,7 +3,9 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
@@ -15,6 +17,13 @@ namespace {
 unsigned nextTextureName() {
     static unsigned next = 1;
     return next++;
+}
+
+// Live textures by name. Never destroyed, so that textures released during
+// the process's exit (the renderer's window) still find it.
+std::unordered_map<unsigned, Texture2D*>& textureNames() {
+    static auto* names = new std::unordered_map<unsigned, Texture2D*>();
+    return *names;
 }
 
 // c * a / 255, rounded to nearest, exact for all byte inputs.
@@ -78,6 +87,18 @@ bool convertRow(Texture2D::PixelFormat f, const uint8_t* src, uint32_t* dst, int
             alphaAnd &= a;
         }
         break;
+    case PF::I8:
+        for (int x = 0; x < w; ++x) {
+            uint32_t l = src[x];
+            dst[x] = 0xFF000000u | (l << 16) | (l << 8) | l;
+        }
+        break;
+    case PF::AI88:
+        for (int x = 0; x < w; ++x, src += 2) {
+            dst[x] = argb(src[0], src[0], src[0], src[1]);
+            alphaAnd &= src[1];
+        }
+        break;
     default:
         return false;
     }
@@ -86,10 +107,39 @@ bool convertRow(Texture2D::PixelFormat f, const uint8_t* src, uint32_t* dst, int
 
 } // namespace
 
-Texture2D::Texture2D() : name_(nextTextureName()) {}
+Texture2D::Texture2D() : name_(nextTextureName()) { textureNames()[name_] = this; }
 
 Texture2D::~Texture2D() {
+    textureNames().erase(name_);
     if (image_) pixman_image_unref(image_);
+}
+
+Texture2D* Texture2D::forName(unsigned name) {
+    auto it = textureNames().find(name);
+    return it == textureNames().end() ? nullptr : it->second;
+}
+
+const char* Texture2D::formatName(PixelFormat format) {
+    switch (format) {
+    case PixelFormat::AUTO: return "AUTO";
+    case PixelFormat::RGBA8888: return "RGBA8888";
+    case PixelFormat::RGB888: return "RGB888";
+    case PixelFormat::RGB565: return "RGB565";
+    case PixelFormat::A8: return "A8";
+    case PixelFormat::RGBA4444: return "RGBA4444";
+    case PixelFormat::RGB5A1: return "RGB5A1";
+    case PixelFormat::I8: return "I8";
+    case PixelFormat::AI88: return "AI88";
+    }
+    return "?";
+}
+
+std::string Texture2D::getDescription() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "Texture2D %u: %d x %d pixels, %s, content %g x %g", name_, pixelsWide_,
+                  pixelsHigh_, formatName(format_), static_cast<double>(contentSize_.width),
+                  static_cast<double>(contentSize_.height));
+    return line;
 }
 
 int Texture2D::bitsPerPixel(PixelFormat format) {
@@ -123,10 +173,6 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
                              const Size& contentSize) {
     if (format == PixelFormat::AUTO) format = PixelFormat::DEFAULT;
     int bpp = bitsPerPixel(format) / 8;
-    if (format == PixelFormat::I8 || format == PixelFormat::AI88) {
-        log("Texture2D: pixel format %d is not drawn", static_cast<int>(format));
-        return false;
-    }
     if (!data) {
         log("Texture2D: no pixel data");
         return false;
@@ -140,7 +186,12 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
         log("Texture2D: %zu bytes are too few for %d x %d pixels", dataLen, pixelsWide, pixelsHigh);
         return false;
     }
-    pixman_image_t* img = pixman_image_create_bits(PIXMAN_a8r8g8b8, pixelsWide, pixelsHigh, nullptr, 0);
+    // A re-upload of the same size into pixels with alpha converts in place
+    // (a painted canvas is uploaded on every stroke), keeping the alpha.
+    bool reuse = image_ && pixelsWide == pixelsWide_ && pixelsHigh == pixelsHigh_ &&
+                 pixman_image_get_format(image_) == PIXMAN_a8r8g8b8;
+    pixman_image_t* img = reuse ? pixman_image_ref(image_)
+                                : pixman_image_create_bits(PIXMAN_a8r8g8b8, pixelsWide, pixelsHigh, nullptr, 0);
     if (!img) {
         log("Texture2D: out of memory for %d x %d", pixelsWide, pixelsHigh);
         return false;
@@ -154,6 +205,7 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
                              pixelsWide);
     // An opaque picture is stored without alpha so that pixman copies it
     // instead of blending it.
+    if (reuse) opaque = false;
     if (opaque) {
         pixman_image_t* x = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixelsWide, pixelsHigh,
                                                      reinterpret_cast<uint32_t*>(bits), stride);

@@ -6,12 +6,13 @@
 // one of the game's formats; 16-bit formats are one word per pixel in the
 // machine's byte order. Rows run from the top of the picture down, row y
 // starting y * pixelsWide pixels into the buffer. Calling initWithData again
-// replaces the pixels (the game's mutable canvas re-uploads this way).
+// replaces the pixels (the renderer's texImage2D re-uploads this way).
 //
 // The content size may be smaller than the pixel size; sprites made from the
 // texture show its content rectangle (the top-left content size of pixels).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -33,8 +34,8 @@ public:
         A8,        // byte: alpha (drawn as white with that alpha)
         RGBA4444,  // word: r 15-12, g 11-8, b 7-4, a 3-0
         RGB5A1,    // word: r 15-11, g 10-6, b 5-1, a bit 0
-        I8,        // luminance: refused
-        AI88,      // luminance-alpha: refused
+        I8,        // byte: intensity (drawn as that grey, opaque)
+        AI88,      // bytes: intensity, alpha
         DEFAULT = RGBA8888,
     };
     // Larger textures are refused.
@@ -44,7 +45,7 @@ public:
     ~Texture2D() override;
 
     // False, with a log line and nothing changed, for a null buffer, a size
-    // out of range, a buffer shorter than the pixels, or a format not drawn.
+    // out of range or a buffer shorter than the pixels.
     bool initWithData(const void* data, size_t dataLen, PixelFormat format, int pixelsWide, int pixelsHigh,
                       const Size& contentSize);
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, const Size& contentSize);
@@ -70,6 +71,11 @@ public:
 
     // Bits of one pixel of the format; 0 for AUTO.
     static int bitsPerPixel(PixelFormat format);
+    static const char* formatName(PixelFormat format);
+    // One line for logs: name, pixel size, format and content size.
+    std::string getDescription() const;
+    // The live texture of that name, or null (the GL-shaped upload binds by name).
+    static Texture2D* forName(unsigned name);
 
     // The pixels as straight RGBA, rows in storage order or reversed.
     std::vector<uint8_t> readPixels(bool reverseRows) const;

@@ -253,6 +253,23 @@ TEST_F(HeadlessRunnerTest, EveryCommandDrivesTheApp) {
     EXPECT_EQ(files[0]["path"], "Image_Save.png");
 }
 
+// A finger pressed, held still, moved in two strokes and lifted: one touch.
+TEST_F(HeadlessRunnerTest, APressedFingerIsHeldMovedAndLifted) {
+    std::vector<json> lines = runBoard(
+        "tap 100 100\n"           // on to the second screen
+        "press 100 100\n"
+        "wait 1\n"                 // held still: no moves
+        "move 300 300 0.5\n"       // a move in each of 30 frames
+        "move 310 300 0\n"         // one move
+        "release\n"
+        "background\nforeground\n"  // nothing is pressed any more
+        "press 10 10\nbackground\nforeground\npress 20 20\nrelease\n");  // a cancelled press is let go
+    EXPECT_EQ(seen.moves, 31);
+    EXPECT_EQ(seen.draws.size(), 2u);  // the lift, and the last press's
+    // tap 2 + press 1 + wait 60 + move 30 + move 1 + release 1, then press, press, release
+    EXPECT_EQ(lines.back()["frames"].get<int>(), 95 + 3);
+}
+
 TEST_F(HeadlessRunnerTest, AMalformedLineStopsTheRunWithItsLineNumberAndCode2) {
     std::ostringstream out, err;
     std::string script = writeScript("wait 1\ntap 1 2\nwiat 3\n");
@@ -275,6 +292,11 @@ TEST_F(HeadlessRunnerTest, AnExpectationThatFailsStopsTheRunWithItsLineAndCode3)
          "expect no-looping-effect\ntap 10 10\n",
          "road.txt:6: expected no looping effect, found Care_Happy.mp3 (effect), Fir_Play_1.mp3 (track) still "
          "looping"},
+        // A finger lifted or moved that is not down, or pressed twice.
+        {"tap 100 100\nwait 0.1\nrelease\ntap 10 10\n", "road.txt:3: expected a pressed finger, found none"},
+        {"tap 100 100\nwait 0.1\nmove 5 5 0.1\ntap 10 10\n", "road.txt:3: expected a pressed finger, found none"},
+        {"tap 100 100\nwait 0.1\npress 10 10\npress 20 20\ntap 10 10\n",
+         "road.txt:4: expected no finger down, found the finger pressed since line 3"},
     };
     for (const Case& c : cases) {
         seen = Seen();
@@ -331,7 +353,9 @@ TEST_F(HeadlessRunnerTest, BadOptionsAreCode2AndAnUnwritableLogIsCode1) {
         {{"--road", "typical", "--script", "x"}, 2, "give one of"},
         {{"--road"}, 2, "--road needs a value"},
         {{"--frobnicate", "1"}, 2, "unknown option '--frobnicate'"},
-        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: typical)"},
+        // The known roads are listed in name order; every game adds its own.
+        {{"--road", "nowhere"}, 2, "unknown road 'nowhere' (known: "},
+        {{"--road", "nowhere"}, 2, " typical "},
         {{"--road", "../roads/typical"}, 2, "unknown road '../roads/typical'"},
         {{"--script", "/nonexistent/road.txt"}, 2, "cannot read the script"},
         {{"--road", "typical", "--assets", "/nonexistent/assets"}, 2, "is not a folder"},

@@ -53,6 +53,21 @@ TEST(HeadlessScript, ReadsEveryCommandWithCommentsAndBlankLines) {
     EXPECT_EQ(cmds[9].line, 12);
 }
 
+TEST(HeadlessScript, ReadsAFingerPressedMovedAndReleased) {
+    std::vector<ScriptCommand> cmds;
+    ScriptError error;
+    ASSERT_TRUE(HeadlessScript::parse("press 225 67\nwait 1.6\nmove 300 260.27 0.25\nrelease\n", cmds, error))
+        << error.line << ": " << error.message;
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0].kind, K::Press);
+    EXPECT_EQ(cmds[0].from, platform::Vec2(225, 67));
+    EXPECT_EQ(cmds[2].kind, K::Move);
+    EXPECT_EQ(cmds[2].to, platform::Vec2(300, 260.27f));
+    EXPECT_EQ(cmds[2].seconds, 0.25);
+    EXPECT_EQ(cmds[3].kind, K::Release);
+    EXPECT_EQ(cmds[3].line, 4);
+}
+
 TEST(HeadlessScript, AMalformedLineIsReportedWithItsNumber) {
     struct Case {
         const char* line;
@@ -72,6 +87,10 @@ TEST(HeadlessScript, AMalformedLineIsReportedWithItsNumber) {
         {"tap 1 200000", "not a coordinate"},
         {"drag 0 0 1 1", "expected 'drag X1 Y1 X2 Y2 SECONDS'"},
         {"drag 0 0 1 1 x", "not a time"},
+        {"press 1", "expected 'press X Y'"},
+        {"move 1 2", "expected 'move X Y SECONDS'"},
+        {"move 1 2 -1", "not a time"},
+        {"release now", "expected 'release'"},
         {"seed -1", "not a seed"},
         {"seed 4294967296", "not a seed"},
         {"seed 1.5", "not a seed"},

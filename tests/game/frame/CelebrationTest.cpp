@@ -160,8 +160,10 @@ TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
         const char* scene;  // where the child ends up
     } cases[] = {
         {3, nullptr, true, true, "Egg_Crack_View"},  // the same egg again
-        {16, "Maze_View is not available yet", true, true, "Level_Screen2"},
-        {12, "Hole_Game_View is not available yet", true, true, "Level_Screen2"},
+        {16, nullptr, true, true, "Maze_View"},  // a drawn maze
+        {9, "Fire_Camp_Party is not available yet", true, true, "Level_Screen2"},
+        {12, nullptr, true, true, "Hole_Game_View"},  // the arcade games replay themselves
+        {10, nullptr, true, true, "Water_Jump"},
         {5, nullptr, false, false, "Level_Screen2"},  // Done
         {42, nullptr, true, true, "Level_Screen2"},   // an unknown level falls back to the list
     };

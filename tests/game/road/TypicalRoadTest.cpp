@@ -1,72 +1,24 @@
-// The typical road of a child, end to end, as the headless runner plays it:
-// the script roads/typical.road on the bare game, where every skeleton is the
-// empty stand-in and every picture the placeholder but for the stand-in
-// package (assets/standin), whose three 1024-point strips the train counts
-// its screens by. The road: the title, Play, egg 1, six taps, the care
-// scene's four steps, the diamond train, the pop back, the lit level-done
-// button, ten balloons, Done, and the level list again. The road's own
-// expectations are checked as it goes; the test looks at what the child and
-// the host saw at the road's pictures.
+// The typical road of a child, end to end: the script roads/typical.road,
+// whose three 1024-point stand-in strips the train counts its screens by. The
+// road: the title, Play, egg 1, six taps, the care scene's four steps, the
+// diamond train, the pop back, the lit level-done button, ten balloons,
+// Done, and the level list again.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "apps/headless/HeadlessScript.h"
-#include "apps/headless/ScriptPlayer.h"
-#include "frame/GameApplication.h"
+#include "RoadSupport.h"
 #include "frame/LevelComplete.h"
-#include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
-#include "platform/core/Random.h"
-#include "platform/files/FileUtils.h"
-#include "platform/harness/Harness.h"
 #include "platform/host/inprocess/InProcessHost.h"
 #include "platform/store/KeyValueStore.h"
 #include "story/Care_View.h"
 
 using namespace platform;
-using headless::ScriptCommand;
 
 namespace {
 
-const std::string kRoad = DINO_ROADS_DIR "/typical.road";
-
-class TypicalRoad : public ::testing::Test {
+class TypicalRoad : public roadtest::Road {
 protected:
-    void SetUp() override {
-        std::ifstream in(kRoad, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot read " << kRoad;
-        std::ostringstream text;
-        text << in.rdbuf();
-        headless::ScriptError error;
-        ASSERT_TRUE(headless::HeadlessScript::parse(text.str(), commands, error))
-            << kRoad << ":" << error.line << ": " << error.message;
-        FileUtils::instance().addResourceRoot(DINO_SOURCE_DIR "/assets/standin");
-        if (auto seed = headless::ScriptPlayer::launchSeed(commands, next)) Random::seed(*seed);
-        GameApplication::start();
-        ASSERT_TRUE(game.launch());
-    }
-
-    // Plays the road up to and including its picture `shot` (the whole road
-    // when it is empty); fails where an expectation does not hold.
-    ::testing::AssertionResult playTo(const std::string& shot = "") {
-        for (; next < commands.size(); ++next) {
-            const ScriptCommand& c = commands[next];
-            if (!player.play(c)) return ::testing::AssertionFailure() << player.failure();
-            if (!shot.empty() && c.kind == ScriptCommand::Kind::Shot && c.file == shot) {
-                ++next;
-                return ::testing::AssertionSuccess();
-            }
-        }
-        if (!shot.empty()) return ::testing::AssertionFailure() << "the road has no picture " << shot;
-        return ::testing::AssertionSuccess();
-    }
-
-    Harness game;
-    std::vector<ScriptCommand> commands;
-    size_t next = 0;
-    headless::ScriptPlayer player{game, kRoad};
+    TypicalRoad() : Road("typical") {}
 };
 
 TEST_F(TypicalRoad, FromTheTitleThroughEggOneToTheCelebrationAndBack) {

@@ -34,6 +34,8 @@ TEST_F(Textures, EachFormatBecomesTheColourItEncodes) {
         {"A8 is white with that alpha", PF::A8, {255, 64}, {255, 255, 255, 255}, {255, 255, 255, 64}},
         {"RGBA4444", PF::RGBA4444, words({0x123F, 0xF008}), {0x11, 0x22, 0x33, 0xFF}, {0xFF, 0x00, 0x00, 0x88}},
         {"RGB5A1", PF::RGB5A1, words({0xF801, 0xFFFE}), {255, 0, 0, 255}, {0, 0, 0, 0}},
+        {"I8 is an opaque grey", PF::I8, {0, 200}, {0, 0, 0, 255}, {200, 200, 200, 255}},
+        {"AI88 is a grey with alpha", PF::AI88, {90, 255, 200, 64}, {90, 90, 90, 255}, {200, 200, 200, 64}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,9 +61,7 @@ TEST_F(Textures, BadDataIsRefusedAndTheOldPixelsStay) {
     EXPECT_FALSE(t->initWithData(nullptr, 16, PF::RGBA8888, 2, 2, Size(2, 2)));
     EXPECT_FALSE(t->initWithData(px, sizeof px, PF::RGBA8888, 0, 2, Size(0, 2)));
     EXPECT_FALSE(t->initWithData(px, sizeof px, PF::RGBA8888, 9000, 1, Size(9000, 1)));
-    EXPECT_FALSE(t->initWithData(px, sizeof px, PF::I8, 2, 2, Size(2, 2)));
-    EXPECT_FALSE(t->initWithData(px, sizeof px, PF::AI88, 2, 2, Size(2, 2)));
-    EXPECT_EQ(log.lines().size(), 6u);
+    EXPECT_EQ(log.lines().size(), 4u);
     EXPECT_EQ(t->getVersion(), version);
     EXPECT_EQ(t->getPixelsWide(), 2);
 
@@ -84,7 +84,15 @@ TEST_F(Textures, ContentSizeAndNames) {
     EXPECT_EQ(a->getPixelsWide(), 8);
     EXPECT_TRUE(a->isOpaque());
     EXPECT_NE(a->getName(), b->getName());
+    EXPECT_EQ(Texture2D::forName(a->getName()), a.get());
     EXPECT_EQ(Texture2D::bitsPerPixel(PF::RGB565), 16);
+    EXPECT_EQ(a->getDescription(),
+              "Texture2D " + std::to_string(a->getName()) + ": 8 x 4 pixels, RGBA8888, content 6 x 3");
+
+    // A name outlives nothing: the texture's end frees it.
+    unsigned name = b->getName();
+    b.reset();
+    EXPECT_EQ(Texture2D::forName(name), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,75 @@
+// The arcade scenes' states on a fixed seed: a change that draws random
+// numbers in another order, builds a node in another place or starts an
+// action a frame later shows as another fingerprint here.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "ArcadeSupport.h"
+#include "arcade/Hole_Game_View.h"
+#include "arcade/Water_Jump.h"
+#include "platform/audio/recording/RecordingAudioEngine.h"
+#include "platform/core/Random.h"
+#include "platform/harness/SceneState.h"
+
+using namespace platform;
+
+namespace {
+
+std::string hex(uint64_t v) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "0x%016" PRIx64, v);
+    return buf;
+}
+
+class ArcadeState : public arcadetest::ArcadeScene {
+protected:
+    // The running scene, the sounds and the tracks so far, and the random
+    // source's next draw.
+    void expectState(const std::string& checkpoint, uint64_t expected) {
+        const Node* scene = game.scene();
+        uint64_t h = sceneStateHash(scene);
+        h = fnv1a(&h, sizeof h, audioLogHash(game.audio()));
+        h = fnv1a(&h, sizeof h, audioLogHash(game.tracks()));
+        uint32_t draw = Random::next();
+        h = fnv1a(&draw, sizeof draw, h);
+        if (const char* dir = std::getenv("DINO_STATE_DUMP"))
+            std::ofstream(std::string(dir) + "/" + checkpoint + ".txt") << describeSceneState(scene);
+        EXPECT_EQ(hex(h), hex(expected)) << checkpoint;
+    }
+};
+
+// Ten seconds of pop-ups, a sweep of taps over the ten holes, a pause and Play.
+TEST_F(ArcadeState, WhackADinosaur) {
+    Random::seed(7);
+    auto* view = open<Hole_Game_View>(&Hole_Game_View::createScene);
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        game.advance(2.0);
+        for (int k = 1; k <= 10; ++k) {
+            game.tap(view->pad(k)->getPosition());
+            game.step(5);
+        }
+    }
+    tapOn(view->pauseButton());
+    game.advance(1.0);
+    tapOn(view->playButton());
+    game.advance(2.0);
+    expectState("whack-10s", 0xda7b82a3f60d8a0eull);
+}
+
+// Hops of one and two leaves, falls included, for ten seconds.
+TEST_F(ArcadeState, LeafJumping) {
+    Random::seed(7);
+    auto* view = open<Water_Jump>(&Water_Jump::createScene);
+    for (int hop = 0; hop < 8; ++hop) {
+        tapOn(hop % 2 == 0 ? view->oneLeafButton() : view->twoLeafButton());
+        game.advance(1.2);
+    }
+    expectState("leaf-jump-10s", 0xf46b2372da240285ull);
+}
+
+}  // namespace
