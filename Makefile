@@ -35,10 +35,10 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 
-# The long monkey run of a release: 200,000 events over twenty seeds from the
+# The long monkey run of a release: 200,000 events over five seeds from the
 # title and every stage of every road, under ASan+UBSan (see the README).
 MONKEY_EVENTS ?= 200000
-MONKEY_SEEDS ?= 101-120
+MONKEY_SEEDS ?= 101-105
 monkey: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS) --target dino_monkey

@@ -25,15 +25,16 @@ using platform::Harness;
 
 namespace {
 
-constexpr int kFrames5s = 300, kFrames10s = 600, kFrames12s = 720;
+constexpr int kFrames4s = 240, kFrames5s = 300, kFrames10s = 600, kFrames12s = 720;
 constexpr size_t kMostTaps = 40;
 
 int dialogs(Harness& h) { return h.host().count("showExitDialog") + h.host().count("OpenKeyBackDialog"); }
 
-// Steps up to `frames` frames; true as soon as `scene` is no longer on screen
-// or a dialog that leaves the game came up.
-bool leaves(Harness& h, const platform::Scene* scene, int frames) {
+// Does what the child does, then steps up to `frames` frames; true as soon
+// as `scene` is no longer on screen or a dialog that leaves the game came up.
+bool leaves(Harness& h, const platform::Scene* scene, int frames, const std::function<void()>& act = {}) {
     const int before = dialogs(h);
+    if (act) act();
     for (int i = 0; i <= frames; ++i) {
         if (h.scene() != scene || dialogs(h) > before) return true;
         if (i < frames) h.step();
@@ -104,26 +105,16 @@ std::optional<Failure> MonkeyProbes::wayOut(Harness& harness) {
         });
     };
     // The back key at once.
-    if (copy([&] {
-            harness.back();
-            return leaves(harness, scene, kFrames10s);
-        }))
-        return std::nullopt;
+    auto back = [&] { harness.back(); };
+    if (copy([&] { return leaves(harness, scene, kFrames10s, back); })) return std::nullopt;
     // Leaving by itself, the back key later, or any of its buttons later.
     if (copy([&] {
             if (leaves(harness, scene, kFrames12s)) return true;
-            if (tried([&] {
-                    harness.back();
-                    return leaves(harness, scene, kFrames10s);
-                }))
-                return true;
+            if (tried([&] { return leaves(harness, scene, kFrames10s, back); })) return true;
             std::vector<platform::Vec2> centres =
                 EventMix::touchableCentres(scene, Director::getInstance()->getWinSize());
             for (size_t i = 0; i < centres.size() && i < kMostTaps; ++i)
-                if (tried([&] {
-                        harness.tap(centres[i]);
-                        return leaves(harness, scene, kFrames10s);
-                    }))
+                if (tried([&] { return leaves(harness, scene, kFrames4s, [&] { harness.tap(centres[i]); }); }))
                     return true;
             return false;
         }))

@@ -8,11 +8,11 @@
 //             scene, as at the end of a run) is clean: no crash, no
 //             sanitizer report, and under LeakSanitizer nothing leaked.
 //   way out   the scene on screen can be left: once any transition is over,
-//             the back key leaves it (or brings up the exit or back dialog),
-//             or it leaves by itself within 12 s, or after those 12 s the
-//             back key or a tap on one of its touchable nodes (a Done, a
-//             Reload) leaves it, each tried on a copy of its own and given
-//             10 s.
+//             the back key leaves it within 10 s (or brings up the exit or
+//             back dialog), or it leaves by itself within 12 s, or after
+//             those 12 s the back key (10 s) or a tap on one of its
+//             touchable nodes (a Done, a Reload: 4 s) leaves it, each tried
+//             on a copy of its own.
 #include <memory>
 #include <optional>
 #include <string>

@@ -23,6 +23,9 @@ std::string MonkeyScript::line(const ScriptCommand& c) {
     case K::Wait: return "wait " + number(c.seconds);
     case K::Tap: return "tap " + point(c.from);
     case K::Drag: return "drag " + point(c.from) + " " + point(c.to) + " " + number(c.seconds);
+    case K::Press: return "press " + point(c.from);
+    case K::Move: return "move " + point(c.to) + " " + number(c.seconds);
+    case K::Release: return "release";
     case K::Back: return "back";
     case K::Background: return "background";
     case K::Foreground: return "foreground";
@@ -61,17 +64,17 @@ std::vector<Event> MonkeyScript::events(const std::vector<ScriptCommand>& comman
     for (; i < commands.size() && commands[i].kind == K::Seed; ++i)
         if (launchSeed) *launchSeed = commands[i].seed;
     std::vector<Event> out;
-    bool away = false;  // inside a trip to the background
+    bool away = false;     // inside a trip to the background
+    bool pressed = false;  // a finger is down
     for (; i < commands.size(); ++i) {
         const ScriptCommand& c = commands[i];
         if (!isEvent(c)) continue;
-        if (away) {
-            out.back().push_back(c);
-            away = c.kind != K::Foreground;
-            continue;
-        }
-        out.push_back(Event{c});
-        away = c.kind == K::Background;
+        if (away || pressed) out.back().push_back(c);
+        else out.push_back(Event{c});
+        if (c.kind == K::Background) away = true;
+        if (c.kind == K::Foreground) away = false;
+        if (c.kind == K::Press) pressed = true;
+        if (c.kind == K::Release) pressed = false;
     }
     return out;
 }

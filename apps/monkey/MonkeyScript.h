@@ -5,9 +5,10 @@
 // `dino_monkey --replay FILE`).
 //
 // An event is one or more commands that belong together: a tap, a drag, a
-// wait, a back key or a seed line is one command; a trip to the background is
-// `background`, the waits after it and `foreground`, kept together so that a
-// reduction never leaves the app in the background by itself. Screenshots
+// wait, a back key or a seed line is one command; a trip to the background
+// (`background` to `foreground`) and a held finger (`press`, its moves and
+// waits, `release`) are one event each, so that a reduction never leaves the
+// app in the background or a finger down by itself. Screenshots
 // and expectations change nothing in the game and are not events: the
 // monkey checks what it checks itself.
 //

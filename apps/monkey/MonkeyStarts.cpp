@@ -63,6 +63,18 @@ bool MonkeyStarts::all(const std::string& roadsDir, std::vector<Start>& out, std
         }
         if (!stages(f.stem().string(), text.str(), out, message)) return false;
     }
+    // Roads that begin alike (the title, Play) give the same first stages:
+    // each start is run once, under the first name it has.
+    std::vector<Start> unique;
+    std::vector<std::string> seen;
+    for (Start& s : out) {
+        std::string key = (s.seed ? std::to_string(*s.seed) : "-") + "\n";
+        for (const Event& e : s.prefix) key += MonkeyScript::lines(e);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        unique.push_back(std::move(s));
+    }
+    out = std::move(unique);
     return true;
 }
 

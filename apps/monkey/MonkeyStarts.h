@@ -8,7 +8,8 @@
 // `expect` and `shot` lines ends one, and stage k is the road played up to
 // its k-th such place. The roads are the script files "*.road" of the roads
 // folder (by default the runner's own, Roads::folder()), by name: a road
-// added there is a new set of starts, with nothing to change here.
+// added there is a new set of starts, with nothing to change here. Stages
+// that are the same start (roads begin alike: the title, Play) are run once.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -88,6 +88,7 @@ TEST(MonkeyScript, EveryEventLineReadsBackAsTheSameCommand) {
     const char* lines[] = {
         "wait 0.483333", "wait 0.017",         "tap 479 147",    "tap 0.1 767.5",
         "drag 512 80 318 209 0.1", "back",      "background",     "foreground",
+        "press 10 20",   "move 30.5 40 0.25",   "release",
         "seed 4294967295",
     };
     for (const char* line : lines) {
@@ -100,19 +101,24 @@ TEST(MonkeyScript, EveryEventLineReadsBackAsTheSameCommand) {
     }
 }
 
-TEST(MonkeyScript, ATripToTheBackgroundIsOneEventAndShotsAreNone) {
+TEST(MonkeyScript, ATripToTheBackgroundAndAHeldFingerAreOneEventEachAndShotsAreNone) {
     std::vector<ScriptCommand> commands;
     headless::ScriptError error;
     ASSERT_TRUE(headless::HeadlessScript::parse(
-        "seed 5\nseed 7\nwait 1\nshot a.png\nbackground\nwait 2\ntap 1 2\nforeground\nback\nseed 9\n", commands, error));
+        "seed 5\nseed 7\nwait 1\nshot a.png\nbackground\nwait 2\ntap 1 2\nforeground\nback\nseed 9\n"
+        "press 5 5\nwait 1\nmove 9 9 0.5\nexpect scene A\nrelease\nwait 2\n",
+        commands, error));
     std::optional<uint32_t> seed;
     std::vector<Event> events = MonkeyScript::events(commands, &seed);
     EXPECT_EQ(seed, 7u);
-    ASSERT_EQ(events.size(), 4u);
+    ASSERT_EQ(events.size(), 6u);
     EXPECT_EQ(MonkeyScript::lines(events[0]), "wait 1\n");
     EXPECT_EQ(MonkeyScript::lines(events[1]), "background\nwait 2\ntap 1 2\nforeground\n");
     EXPECT_EQ(MonkeyScript::lines(events[2]), "back\n");
     EXPECT_EQ(MonkeyScript::lines(events[3]), "seed 9\n");
+    EXPECT_EQ(MonkeyScript::lines(events[4]), "press 5 5\nwait 1\nmove 9 9 0.5\nrelease\n");
+    EXPECT_EQ(MonkeyScript::lines(events[5]), "wait 2\n");
+    events.resize(4);
     EXPECT_EQ(MonkeyScript::text({"made by a test"}, 7, events),
               "# made by a test\nseed 7\nwait 1\nbackground\nwait 2\ntap 1 2\nforeground\nback\nseed 9\n");
 }
@@ -123,6 +129,8 @@ TEST(MonkeyStarts, TheTitleAndEveryScreenshotOfEveryRoadInTheFolder) {
     std::ofstream(tmpl + "/b-walk.road")
         << "seed 3\nwait 1\nexpect scene A\nshot one.png\ntap 10 20\nshot two.png\nexpect no-looping-effect\nback\n";
     std::ofstream(tmpl + "/a-look.road") << "wait 2\nshot only.png\n";
+    // The same start as b-walk's first stage: run once, under b-walk's name.
+    std::ofstream(tmpl + "/c-same.road") << "seed 3\nwait 1\nshot c.png\ntap 1 1\n";
     std::ofstream(tmpl + "/notes.txt") << "not a road\n";
     std::vector<Start> starts;
     std::string message;
@@ -139,9 +147,9 @@ TEST(MonkeyStarts, TheTitleAndEveryScreenshotOfEveryRoadInTheFolder) {
     EXPECT_EQ(starts[2].description, "the road b-walk up to its stage 1 (expect scene A, shot one.png)");
     EXPECT_EQ(starts[3].description, "the road b-walk up to its stage 2 (shot two.png, expect no-looping-effect)");
 
-    std::ofstream(tmpl + "/c-bad.road") << "jump 3\n";
+    std::ofstream(tmpl + "/d-bad.road") << "jump 3\n";
     EXPECT_FALSE(MonkeyStarts::all(tmpl, starts, message));
-    EXPECT_NE(message.find("c-bad:1"), std::string::npos) << message;
+    EXPECT_NE(message.find("d-bad:1"), std::string::npos) << message;
     std::error_code ec;
     fs::remove_all(tmpl, ec);
 }
