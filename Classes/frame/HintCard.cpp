@@ -28,6 +28,11 @@ HintCard HintCard::add(Node* parent, const std::string& picture, const std::stri
     return HintCard(card, voice);
 }
 
+Sprite* HintCard::picture() const {
+    if (!sprite_ || sprite_->getChildren().empty()) return nullptr;
+    return dynamic_cast<Sprite*>(sprite_->getChildren().front());
+}
+
 bool HintCard::isShown() const { return sprite_ && sprite_->getOpacity() == kShown; }
 
 bool HintCard::isMoving() const { return sprite_ && sprite_->getNumberOfRunningActions() > 0; }

@@ -39,6 +39,8 @@ public:
     bool isMoving() const;  // sliding away
 
     platform::Sprite* sprite() const { return sprite_; }
+    // The game's picture on the card.
+    platform::Sprite* picture() const;
 
 private:
     HintCard(platform::Sprite* sprite, std::string voice) : sprite_(sprite), voice_(std::move(voice)) {}

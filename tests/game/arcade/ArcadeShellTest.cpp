@@ -8,6 +8,7 @@
 
 #include "ArcadeSupport.h"
 #include "arcade/Hole_Game_View.h"
+#include "arcade/Tree_Jump.h"
 #include "arcade/Water_Jump.h"
 #include "frame/Setting_panel.h"
 #include "platform/audio/recording/RecordingAudioEngine.h"
@@ -25,6 +26,12 @@ struct Game {
     const char* name;
     Scene* (*make)();
     int panelZ;
+    bool levelDoneShown;
+    int hintZ;
+    // The card fades out where it stands (else it slides off), and the first
+    // tick comes this many frames after the tap (0.4 s of fade, then 1 s).
+    bool cardFades;
+    int firstTickAfterCard;
     // The HUD (the pause button's own height is the 64-point stand-in's).
     Vec2 pause, score, timer;
     std::array<const char*, 2> cardSounds, pauseSounds, playSounds;
@@ -38,14 +45,19 @@ struct Game {
 };
 
 const Game kGames[] = {
-    {"Hole_Game_View", &Hole_Game_View::createScene, 20, {969, 638}, {819, 718}, {609, 718},
+    {"Hole_Game_View", &Hole_Game_View::createScene, 20, false, 10, false, 60, {969, 638}, {819, 718}, {609, 718},
      {"Enter_Hit.mp3", "Tap.mp3"}, {"Tap.mp3", nullptr}, {"Tap.mp3", nullptr}, "7", "5", false, nullptr,
      "Hole_Best", true},
     // Leaf jumping's busy lock holds 0.25 s at the end, longer than the end
     // overlay's 0.2 s fade: no tap, the pause button's included, gets through.
-    {"Water_Jump", &Water_Jump::createScene, 25, {969, 654}, {909, 718}, {699, 718},
+    {"Water_Jump", &Water_Jump::createScene, 25, false, 9, false, 60, {969, 654}, {909, 718}, {699, 718},
      {"Enter_jumping.mp3", "Tap.mp3"}, {"effect_pop_1.mp3", "Tap.mp3"}, {"Tap.mp3", "Pop_Close.mp3"}, "07", "05",
      false, "Completed.mp3", "Water_Best", false},
+    // Tree jumping leaves the overlay's level-done button; its card fades out
+    // in 0.4 s and the countdown starts when the fade ends.
+    {"Tree_Jump", &Tree_Jump::createScene, 25, true, 20, true, 24 + 60, {969, 654}, {909, 718}, {699, 718},
+     {"Pop_Close.mp3", nullptr}, {"effect_pop_1.mp3", "Tap.mp3"}, {"Tap.mp3", "Pop_Close.mp3"}, "07", "05", true,
+     nullptr, "TreeJump_Best", false},
 };
 
 void PrintTo(const Game& g, std::ostream* os) { *os << g.name; }
@@ -97,7 +109,7 @@ TEST_P(Shell, TheHudAtSetUp) {
     EXPECT_EQ(shell->bestLabel()->getTTFConfig().fontSize, 60);
     ASSERT_NE(shell->panel(), nullptr);
     EXPECT_EQ(shell->panel()->getLocalZOrder(), g.panelZ);
-    EXPECT_FALSE(shell->panel()->levelDoneItem->isVisible());
+    EXPECT_EQ(shell->panel()->levelDoneItem->isVisible(), g.levelDoneShown);
     // No card without HintSet.
     EXPECT_FALSE(shell->hintCard()->isVisible());
     EXPECT_EQ(shell->hintCard()->getOpacity(), 0);
@@ -137,24 +149,34 @@ TEST_P(Shell, TheCountdownTicksOnceASecondToTheEndPanel) {
 }
 
 TEST_P(Shell, TheHowToCardHoldsTheCountdownUntilItIsTapped) {
+    const Game& g = GetParam();
     start(1);
     EXPECT_EQ(HintSet, 0);
     EXPECT_TRUE(shell->hintCard()->isVisible());
     EXPECT_EQ(shell->hintCard()->getOpacity(), 255);
-    EXPECT_EQ(shell->hintCard()->getLocalZOrder(), GetParam().name == std::string("Water_Jump") ? 9 : 10);
+    EXPECT_EQ(shell->hintCard()->getLocalZOrder(), g.hintZ);
     game.advance(3);
     EXPECT_EQ(text(shell->timerLabel()), "90");
 
     tapOn(shell->hintCard());
-    expectSounds(GetParam().cardSounds);
-    EXPECT_EQ(shell->hintCard()->getOpacity(), 254);
-    // While it slides off every touch is refused: the pause button does nothing.
+    expectSounds(g.cardSounds);
+    if (!g.cardFades) {
+        EXPECT_EQ(shell->hintCard()->getOpacity(), 254);
+    }
+    // While it goes every touch is refused: the pause button does nothing.
     tapOn(shell->pauseButton());
     EXPECT_FALSE(paused());
     game.advance(0.4);
-    EXPECT_NEAR(shell->hintCard()->getPositionY(), -1300, 0.01);
-    // 1 s after the tap: 60 frames from the tap's, less the two taps and the 0.4 s.
-    EXPECT_EQ(framesToTick(), 60 - 2 - 2 - 24 + 1);
+    if (g.cardFades) {
+        EXPECT_EQ(shell->hintCard()->getOpacity(), 0);
+        ASSERT_EQ(shell->hintCard()->getChildrenCount(), 1u);
+        EXPECT_EQ(shell->hintCard()->getChildren()[0]->getOpacity(), 0) << "the picture fades with the card";
+        EXPECT_EQ(shell->hintCard()->getChildren()[0]->getTag(), 5);
+    } else {
+        EXPECT_NEAR(shell->hintCard()->getPositionY(), -1300, 0.01);
+    }
+    // From the tap's frame on, less the two taps and the 0.4 s.
+    EXPECT_EQ(framesToTick(), g.firstTickAfterCard - 2 - 2 - 24 + 1);
     EXPECT_EQ(text(shell->timerLabel()), "89");
 }
 

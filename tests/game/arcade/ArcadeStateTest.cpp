@@ -11,6 +11,7 @@
 
 #include "ArcadeSupport.h"
 #include "arcade/Hole_Game_View.h"
+#include "arcade/Tree_Jump.h"
 #include "arcade/Water_Jump.h"
 #include "platform/audio/recording/RecordingAudioEngine.h"
 #include "platform/core/Random.h"
@@ -70,6 +71,17 @@ TEST_F(ArcadeState, LeafJumping) {
         game.advance(1.2);
     }
     expectState("leaf-jump-10s", 0xf46b2372da240285ull);
+}
+
+// Jumps to the right and the left, a fall included, for ten seconds.
+TEST_F(ArcadeState, TreeJumping) {
+    Random::seed(7);
+    open<Tree_Jump>(&Tree_Jump::createScene);
+    for (int jump = 0; jump < 12; ++jump) {
+        game.tap(jump % 3 == 2 ? Vec2(100, 300) : Vec2(900, 300));
+        game.advance(0.8);
+    }
+    expectState("tree-jump-10s", 0x349b1b19ea29bc36ull);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "arcade/ArcadeShell.h"
 #include "fixtures/skeleton_fixtures.h"
+#include "fixtures/treejump_support.h"
 #include "frame/SharedState.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/core/Director.h"
@@ -58,12 +59,15 @@ inline void installSkeletons() {
     };
     for (int n = 1; n <= 6; ++n) install("Dino_" + std::to_string(n), {"Idle", "Tap"});
     install("Water_Jumping_View", {"Idle", "Jump_1", "Jump_2"});
+    install("Trampoline", {"Idle", "Tap_2"});
+    install("Trampoline_Dino", {"Idle", "Idle_EB", "Fly", "Fly_2"});
 }
 
 class ArcadeScene : public ::testing::Test {
 protected:
     void SetUp() override {
         installSkeletons();
+        fixtures::treejump::declareBranches();
         LevelScreenNo = 2;  // as after the title's Play: the loading screen leads to the list
     }
 

@@ -161,7 +161,7 @@ TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
     } cases[] = {
         {3, nullptr, true, true, "Egg_Crack_View"},  // the same egg again
         {16, nullptr, true, true, "Maze_View"},  // a drawn maze
-        {9, "Fire_Camp_Party is not available yet", true, true, "Level_Screen2"},
+        {9, nullptr, true, true, "Fire_Camp_Party"},  // the band replays itself
         {12, nullptr, true, true, "Hole_Game_View"},  // the arcade games replay themselves
         {10, nullptr, true, true, "Water_Jump"},
         {5, nullptr, false, false, "Level_Screen2"},  // Done

@@ -1,8 +1,8 @@
-// The roads of eggs 3 and 4, end to end, as the headless runner plays them
-// on the bare game (every skeleton the empty stand-in, every picture the
+// The roads of eggs 3, 4 and 5, end to end, as the headless runner plays
+// them on the bare game (every skeleton the empty stand-in, every picture the
 // placeholder): the title, Play, the egg's picture in the list, six taps,
-// the care scene played to its lit level-done button, ten balloons, Done
-// and the level list again.
+// the egg's own scene played to its lit level-done button (egg 5: a round of
+// fishing to the clock at 00), ten balloons, Done and the level list again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +11,12 @@
 #include "frame/LevelComplete.h"
 #include "frame/SharedState.h"
 #include "RoadSupport.h"
+#include "arcade/Fishing_View.h"
+#include "frame/Setting_panel.h"
 #include "platform/audio/recording/RecordingAudio.h"
 #include "platform/host/inprocess/InProcessHost.h"
+#include "platform/nodes/ProgressTimer.h"
+#include "platform/ui/MenuItemSprite.h"
 #include "story/Character_DressUp.h"
 #include "story/Injury_View.h"
 
@@ -53,6 +57,10 @@ protected:
 class EggFourRoad : public EggCareRoad {
 protected:
     EggFourRoad() : EggCareRoad("egg-4") {}
+};
+class EggFiveRoad : public EggCareRoad {
+protected:
+    EggFiveRoad() : EggCareRoad("egg-5") {}
 };
 
 TEST_F(EggThreeRoad, IsDressedInFourCategoriesAndCelebrated) {
@@ -97,6 +105,35 @@ TEST_F(EggFourRoad, IsTreatedWithBothRoundsOfToolsAndCelebrated) {
     EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 9);
 
     celebrateAndReturn("08-celebration.png", "Injury_View");
+}
+
+TEST_F(EggFiveRoad, FishesARoundToTheClockAtZeroAndIsCelebrated) {
+    ASSERT_TRUE(playTo("03-egg.png"));
+    EXPECT_EQ(ImageNo, 5);
+    EXPECT_EQ(Selectrd_Level, 5);
+
+    ASSERT_TRUE(playTo("04-fishing.png"));
+    auto* fishing = game.find<Fishing_View>();
+    ASSERT_NE(fishing, nullptr);
+    EXPECT_TRUE(fishing->hand()->isVisible());
+    EXPECT_EQ(fishing->timeLeft(), 60);
+
+    ASSERT_TRUE(playTo("06-round.png"));
+    EXPECT_EQ(fishing->score(), 15);  // three fish so far
+    EXPECT_FALSE(fishing->isEnded());
+
+    ASSERT_TRUE(playTo("07-round-over.png"));
+    EXPECT_TRUE(fishing->isEnded());
+    EXPECT_EQ(fishing->timeLeft(), 0);
+    EXPECT_EQ(fishing->score(), 50);  // ten fish
+    EXPECT_FLOAT_EQ(fishing->catchBar()->getPercentage(), 10);
+    EXPECT_TRUE(fishing->panel()->levelDoneItem->isEnabled());
+    EXPECT_EQ(game.audio().effectsPlayed("Slapping.mp3"), 11);  // the demo fish and ten more
+    EXPECT_EQ(game.audio().effectsPlayed("effect_pop_1.mp3"), 1);
+    EXPECT_EQ(game.audio().effectsPlayed("Completed.mp3"), 1);
+    EXPECT_EQ(game.audio().effectsPlayed("Complete.mp3"), 1);  // the level-done button lit once
+
+    celebrateAndReturn("08-celebration.png", "Fishing_View");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "fixtures/skeleton_fixtures.h"
+#include "fixtures/treejump_support.h"
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
 #include "platform/harness/Harness.h"
@@ -59,6 +60,26 @@ TEST(StandIns, TheTrainsSkeletonsAndStripsAreThere) {
         Image image;
         ASSERT_TRUE(image.initWithImageFile(kDir + strip)) << strip;
         EXPECT_EQ(image.getWidth(), 1024) << strip;
+    }
+}
+
+// Tree jumping's branches: the probe finds a branch by its box, so with the
+// 64-point placeholder every jump of the egg-2 road would fall.
+TEST(StandIns, TheBranchesOfTreeJumpingAreThere) {
+    Harness game;
+    fixtures::treejump::declareBranches();
+    const bool write = std::getenv("DINO_WRITE_STANDINS") != nullptr;
+    for (const char* branch : fixtures::treejump::kBranches) {
+        SCOPED_TRACE(branch);
+        if (write) {
+            Image declared;
+            ASSERT_TRUE(declared.initWithImageFile(branch));
+            ASSERT_TRUE(declared.saveToFile(kDir + branch));
+        }
+        Image image;
+        ASSERT_TRUE(image.initWithImageFile(kDir + branch));
+        EXPECT_EQ(image.getWidth(), fixtures::treejump::kBranchWidth);
+        EXPECT_EQ(image.getHeight(), fixtures::treejump::kBranchHeight);
     }
 }
 
