@@ -97,21 +97,37 @@ void MonkeyWatch::heard(bool track, const std::string& file, int64_t id, bool lo
     Sound s;
     s.file = file;
     s.track = track;
-    s.owner = owner;
-    s.ownerName = platform::Harness::sceneName(owner);
+    s.owners = {owner};
+    s.ownerNames = platform::Harness::sceneName(owner);
+    s.liveAtStart = liveScenes();
     (track ? tracks_ : effects_)[id] = s;
 }
 
 void MonkeyWatch::everyFrame() {
-    // At the start of each frame, and at each check: the scenes that have left.
+    // At the start of each frame, and at each check: the scenes that came on
+    // with a sound, and those that have left.
     std::vector<const Scene*> live = liveScenes();
+    auto isLive = [&](const Scene* s) { return std::find(live.begin(), live.end(), s) != live.end(); };
     uint64_t frame = Director::getInstance()->getTotalFrames();
     for (auto* sounds : {&effects_, &tracks_})
         for (auto& [id, s] : *sounds) {
             (void)id;
-            if (s.ownerGone || std::find(live.begin(), live.end(), s.owner) != live.end()) continue;
+            if (s.open) {
+                for (const Scene* scene : live) {
+                    if (!scene || std::find(s.liveAtStart.begin(), s.liveAtStart.end(), scene) != s.liveAtStart.end())
+                        continue;
+                    if (std::find(s.owners.begin(), s.owners.end(), scene) != s.owners.end()) continue;
+                    s.owners.push_back(scene);
+                    s.ownerNames += " or " + platform::Harness::sceneName(scene);
+                }
+                s.open = false;
+                s.liveAtStart.clear();
+            }
+            // A scene that has left is no owner any more (its address may
+            // be a new scene's soon).
+            std::erase_if(s.owners, [&](const Scene* o) { return !isLive(o); });
+            if (s.ownerGone || !s.owners.empty()) continue;
             s.ownerGone = true;
-            s.owner = nullptr;
             s.goneAtFrame = frame;
         }
 }
@@ -168,7 +184,7 @@ std::optional<Failure> MonkeyWatch::check() {
             if (s.ownerGone)
                 return Failure{kind::kLoop, s.file,
                                std::string(s.track ? "the track " : "the looping effect ") + s.file + " (id " +
-                                   std::to_string(it->first) + ") started by " + s.ownerName +
+                                   std::to_string(it->first) + ") started by " + s.ownerNames +
                                    " plays on after that scene left (frame " + std::to_string(s.goneAtFrame) +
                                    "), in " + name};
             ++it;

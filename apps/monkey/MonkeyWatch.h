@@ -11,7 +11,8 @@
 //   nodes     the nodes alive in the process stay under a bound;
 //   loop      no looping effect and no multi-track track plays on after the
 //             scene that started it has gone (the scene whose action, timer
-//             or listener made the call, else the scene on screen);
+//             or listener made the call, else the scene on screen, and a
+//             scene that came on in that same frame, which the call made);
 //   store     the stored values, read again from their file by a second
 //             store, equal those in memory.
 //
@@ -24,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Harness;
@@ -81,11 +83,17 @@ public:
     static bool defaultGameScene(platform::Scene* scene);
 
 private:
+    // A sound belongs to the scene whose code started it, and to any scene
+    // that came on in the same frame: a scene's set-up runs inside the
+    // callback of the scene that opens it (the level list's tap makes the
+    // band, whose set-up starts its tracks).
     struct Sound {
         std::string file;
         bool track = false;
-        const platform::Scene* owner = nullptr;
-        std::string ownerName;
+        std::vector<const platform::Scene*> owners;
+        std::string ownerNames;
+        std::vector<const platform::Scene*> liveAtStart;  // until the frame is over
+        bool open = true;                                 // scenes may still come on
         bool ownerGone = false;
         uint64_t goneAtFrame = 0;
     };

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -48,6 +49,8 @@ enum class Fault {
     None,          // opens a board that leads back home: nothing is wrong
     LoopOnBack,    // starts a looping effect that the back key leaves playing
     LoopTrack,     // starts a multi-track track that the back key leaves playing
+    Band,          // opens a band whose set-up starts a track it stops on the back key
+    LeakyBand,     // the same band, whose back key leaves its track playing
     Trap,          // opens a board that has no way out
     PushForever,   // pushes another such board over it
     ManyNodes,     // adds a thousand nodes
@@ -62,6 +65,7 @@ enum class Fault {
 Fault fault = Fault::None;
 
 Scene* boardScene(Fault f, bool withButton = true);
+Scene* bandScene(bool stops);
 
 // The button of a board: 100 points square in the middle of the screen.
 Node* addButton(Node* board) {
@@ -118,6 +122,8 @@ private:
         case Fault::None: d->replaceScene(boardScene(Fault::None)); break;
         case Fault::LoopOnBack: SimpleAudio::instance().playEffect("Hum.mp3", true); break;
         case Fault::LoopTrack: AudioEngine::instance().play2d("Band.mp3", true, 1.0f); break;
+        case Fault::Band:
+        case Fault::LeakyBand: d->replaceScene(bandScene(fault_ == Fault::Band)); break;
         case Fault::Trap: break;
         case Fault::PushForever: d->pushScene(boardScene(Fault::PushForever)); break;
         case Fault::ManyNodes:
@@ -165,6 +171,36 @@ public:
         return true;
     }
 };
+
+// A band: its set-up, which runs inside the tap that opens it, starts a
+// looping track; its back key goes home, stopping the track or not.
+class BandBoard : public Layer {
+public:
+    explicit BandBoard(bool stops) : stops_(stops) {}
+    bool init() override {
+        Layer::init();
+        AudioEngine::instance().play2d("Drum.mp3", true, 1.0f);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](KeyCode, platform::Event*) {
+            if (stops_) AudioEngine::instance().stopAll();
+            Director::getInstance()->replaceScene(boardScene(Fault::None));
+        };
+        getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, this);
+        return true;
+    }
+
+private:
+    bool stops_;
+};
+
+Scene* bandScene(bool stops) {
+    Scene* s = Scene::create();
+    auto* b = new BandBoard(stops);
+    b->init();
+    b->autorelease();
+    s->addChild(b);
+    return s;
+}
 
 class BoardApp : public Application {
 public:
@@ -270,6 +306,12 @@ protected:
 };
 
 TEST_F(MonkeyOnBoards, AGoodBoardHoldsEveryInvariantAndItsScriptIsTheRunsEvents) {
+    // A band that stops its track holds too, though its track was started
+    // in the tap of the board that opened it.
+    RunReport band = run(Fault::Band);
+    EXPECT_FALSE(band.result.failure) << band.result.failure->kind << ": " << band.result.failure->detail;
+    EXPECT_NE(std::find(band.result.scenes.begin(), band.result.scenes.end(), "BandBoard"), band.result.scenes.end());
+
     RunReport r = run(Fault::None);
     ASSERT_FALSE(r.result.failure) << r.result.failure->kind << ": " << r.result.failure->detail;
     EXPECT_EQ(r.result.events.size(), 200u);
@@ -294,6 +336,7 @@ TEST_F(MonkeyOnBoards, EachInvariantBrokenOnPurposeIsSeenAndReducedToTheEventsTh
     const BrokenCase cases[] = {
         {Fault::LoopOnBack, kind::kLoop, "Hum.mp3", 1, 2, true},
         {Fault::LoopTrack, kind::kLoop, "Band.mp3", 1, 2, true},
+        {Fault::LeakyBand, kind::kLoop, "Drum.mp3", 1, 2, true},
         {Fault::Trap, kind::kWayOut, "TrapRoom", 1, 1, false},
         {Fault::PushForever, kind::kStack, "Board", 7, 7, false},
         {Fault::ManyNodes, kind::kNodes, "Board", 3, 3, false},
