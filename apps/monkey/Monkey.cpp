@@ -220,6 +220,7 @@ RunReport Monkey::finish(const MonkeyOptions& o, const std::string& name, const 
         p.checkEvery = 1;
         p.teardownEvery = 0;
         p.wayOut = wanted.kind == kind::kWayOut;
+        p.probeFrom = 0;
         ChildStatus s = ChildProcess::run([&] { return MonkeyRun::play(p, tryScript); }, o.timeout, tryLog);
         RunResult r = MonkeyRun::read(tryScript, s);
         if (!r.failure || !sameFailure(*r.failure, wanted)) return false;
@@ -288,6 +289,7 @@ RunReport Monkey::runOne(const MonkeyOptions& o, const Start& start, uint32_t se
                      start.seed.value_or(seed), start.prefix);
     p.monkeySeed = seed;
     p.drawn = events;
+    p.probeFrom = start.wholeRoad ? 0 : start.prefix.size();
     ChildStatus s =
         ChildProcess::run([&] { return MonkeyRun::play(p, report.script); }, o.timeout, o.out + "/" + name + ".log");
     report.result = MonkeyRun::read(report.script, s);

@@ -92,21 +92,28 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
     MonkeyWatch watch(*harness, plan.limits);
     headless::ScriptPlayer player(*harness, path);
     EventMix mix(plan.monkeySeed);
-    std::vector<std::string> reached;
-    // After every event: a scene first on screen is named, and its way out looked for.
-    auto arrived = [&]() -> std::optional<Failure> {
+    std::vector<std::string> named, reached;
+    auto has = [](const std::vector<std::string>& v, const std::string& s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+    // After every event (the index of the one just played): a scene first on
+    // screen is named, and its way out looked for.
+    auto arrived = [&](int index) -> std::optional<Failure> {
         std::string name = harness->sceneName();
         if (!harness->scene() || !watch.inFront() || !MonkeyProbes::settled()) return std::nullopt;
-        if (std::find(reached.begin(), reached.end(), name) != reached.end()) return std::nullopt;
+        if (!has(named, name)) {
+            named.push_back(name);
+            script.mark("scene " + name);
+        }
+        if (index + 1 < static_cast<int>(plan.probeFrom) || has(reached, name)) return std::nullopt;
         reached.push_back(name);
-        script.mark("scene " + name);
         // The scene is checked as it is before its way out is looked for.
         if (auto f = watch.check()) return f;
         return plan.wayOut ? MonkeyProbes::wayOut(*harness) : std::nullopt;
     };
 
     if (auto f = watch.check()) return broke(*f, -1);
-    if (auto f = arrived()) return broke(*f, -1);
+    if (auto f = arrived(-1)) return broke(*f, -1);
     const int total = static_cast<int>(plan.events.size()) + plan.drawn;
     for (int i = 0; i < total; ++i) {
         Event event;
@@ -126,7 +133,7 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
         }
         if ((i + 1) % std::max(1, plan.checkEvery) == 0)
             if (auto f = watch.check()) return broke(*f, i);
-        if (auto f = arrived()) return broke(*f, i);
+        if (auto f = arrived(i)) return broke(*f, i);
         if (plan.teardownEvery > 0 && (static_cast<uint32_t>(i) + plan.monkeySeed) % static_cast<uint32_t>(plan.teardownEvery) == 0)
             if (auto f = MonkeyProbes::teardown(harness)) return broke(*f, i);
     }

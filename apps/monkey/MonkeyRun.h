@@ -44,6 +44,7 @@ struct RunPlan {
     int checkEvery = 4;         // events between checks of the invariants
     int teardownEvery = 0;      // events between teardown probes (0: only the real one at the end)
     bool wayOut = true;         // look for the way out of every scene reached
+    size_t probeFrom = 0;       // ... from the scene after this many events on (a stage's prefix)
     std::string assets;         // the package's resources, as the runner's --assets (empty: the stand-ins)
     Limits limits;
     AppFactory app;             // empty: the game's application

@@ -36,6 +36,7 @@ bool MonkeyStarts::stages(const std::string& road, const std::string& text, std:
         out.push_back(std::move(s));
         i = end;
     }
+    if (stage > 0) out.back().wholeRoad = true;
     return true;
 }
 
@@ -70,7 +71,11 @@ bool MonkeyStarts::all(const std::string& roadsDir, std::vector<Start>& out, std
     for (Start& s : out) {
         std::string key = (s.seed ? std::to_string(*s.seed) : "-") + "\n";
         for (const Event& e : s.prefix) key += MonkeyScript::lines(e);
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        auto same = std::find(seen.begin(), seen.end(), key);
+        if (same != seen.end()) {
+            unique[static_cast<size_t>(same - seen.begin())].wholeRoad |= s.wholeRoad;
+            continue;
+        }
         seen.push_back(key);
         unique.push_back(std::move(s));
     }

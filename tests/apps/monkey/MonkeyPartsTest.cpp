@@ -139,6 +139,11 @@ TEST(MonkeyStarts, TheTitleAndEveryScreenshotOfEveryRoadInTheFolder) {
     for (const Start& s : starts) names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<std::string>{"title", "a-look-1", "b-walk-1", "b-walk-2"}));
     EXPECT_TRUE(starts[0].prefix.empty());
+    // The last stage of a road looks for the way out all along it; b-walk-1
+    // is also the whole of c-same.
+    std::vector<bool> whole;
+    for (const Start& s : starts) whole.push_back(s.wholeRoad);
+    EXPECT_EQ(whole, (std::vector<bool>{false, true, true, true}));
     EXPECT_FALSE(starts[0].seed);
     EXPECT_FALSE(starts[1].seed);
     EXPECT_EQ(starts[3].seed, 3u);
