@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "Level_Screen.h"
 #include "Level_Screen2.h"
+#include "Mini_Game_Level.h"
 #include "arcade/Fishing_View.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Water_Jump.h"
@@ -12,6 +14,7 @@
 #include "minigames/Fire_Camp_Party.h"
 #include "minigames/MachingPuzzel_View1.h"
 #include "minigames/Memory_View.h"
+#include "minigames/Pop_It_Puzzle.h"
 #include "minigames/Skeleton_Puzzel.h"
 #include "platform/core/Log.h"
 #include "story/BathView.h"
@@ -34,13 +37,13 @@ constexpr GameRoute kRoutes[] = {
     {"Dance_View", &Dance_View::createScene},
     {"Hole_Game_View", &Hole_Game_View::createScene},
     {"ABCD_Shadow", &ABCD_Shadow::createScene},
-    {"Pop_It_Puzzle", nullptr},
+    {"Pop_It_Puzzle", &Pop_It_Puzzle::createScene},
     {"MachingPuzzel_View1", &MachingPuzzel_View1::createScene},
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", &Memory_View::createScene},
     {"Color_Book", nullptr},
-    {"Level_Screen", nullptr},
-    {"Mini_Game_Level", nullptr},
+    {"Level_Screen", &Level_Screen::createScene},
+    {"Mini_Game_Level", &Mini_Game_Level::createScene},
     // The list itself, where the celebration's last row leads.
     {"Level_Screen2", &Level_Screen2::createScene},
     // The care scenes the egg hub hands over to.

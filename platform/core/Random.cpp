@@ -12,6 +12,10 @@ std::mt19937& engine() {
     static std::mt19937 e(20261227u);
     return e;
 }
+std::mt19937& intEngine() {
+    static std::mt19937 e(20261227u ^ 0x9E3779B9u);
+    return e;
+}
 std::function<uint32_t()>& injected() {
     static std::function<uint32_t()> f;
     return f;
@@ -42,7 +46,23 @@ uint32_t Random::next() {
     return static_cast<uint32_t>(engine()());
 }
 
-void Random::seed(uint32_t s) { engine().seed(s); }
+void Random::seed(uint32_t s) {
+    engine().seed(s);
+    intEngine().seed(s ^ 0x9E3779B9u);
+}
+
+int32_t Random::random_int(int32_t lo, int32_t hi) {
+    if (hi <= lo) return lo;
+    const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;  // 2 to 2^32
+    // Draws at or above the last whole multiple of the range are drawn again,
+    // so that every value is equally likely.
+    const uint64_t limit = (1ull << 32) - (1ull << 32) % range;
+    uint64_t r;
+    do {
+        r = intEngine()();
+    } while (r >= limit);
+    return static_cast<int32_t>(static_cast<int64_t>(lo) + static_cast<int64_t>(r % range));
+}
 
 uint32_t Random::seedForLaunch(std::optional<uint32_t> given) {
     uint32_t s = given ? *given : drawnSeed();

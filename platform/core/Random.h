@@ -15,6 +15,12 @@
 //     "Random: seed 42 given at launch"
 // so that any run can be played again. The harness starts from its own fixed
 // seed (1 unless told) and never draws one, so tests stay deterministic.
+//
+// A second engine, apart from the first, serves random_int (the vortex
+// letters draw from it): a stream of its own, so that its draws never shift
+// the first source's. seed() and seedForLaunch() seed both from the one seed
+// (the second from the seed mixed with a constant, so the two streams differ);
+// setSource() replaces only the first.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +37,9 @@ public:
     static uint32_t seedForLaunch(std::optional<uint32_t> given);
     // Replaces the generator; an empty function restores the seeded one.
     static void setSource(std::function<uint32_t()> source);
+
+    // Uniform in [lo, hi] (both included) from the second engine; lo when hi < lo.
+    static int32_t random_int(int32_t lo, int32_t hi);
 
     static int random1to(int n) { return n <= 0 ? 1 : static_cast<int>(next() % static_cast<uint32_t>(n)) + 1; }
     static bool coin() { return (next() & 1u) != 0; }

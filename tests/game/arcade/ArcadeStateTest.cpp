@@ -3,44 +3,24 @@
 // action a frame later shows as another fingerprint here.
 #include <gtest/gtest.h>
 
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <string>
-
 #include "ArcadeSupport.h"
 #include "arcade/Hole_Game_View.h"
 #include "arcade/Tree_Jump.h"
 #include "arcade/Water_Jump.h"
 #include "platform/audio/recording/RecordingAudioEngine.h"
 #include "platform/core/Random.h"
-#include "platform/harness/SceneState.h"
+#include "fixtures/state_support.h"
 
 using namespace platform;
 
 namespace {
-
-std::string hex(uint64_t v) {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "0x%016" PRIx64, v);
-    return buf;
-}
 
 class ArcadeState : public arcadetest::ArcadeScene {
 protected:
     // The running scene, the sounds and the tracks so far, and the random
     // source's next draw.
     void expectState(const std::string& checkpoint, uint64_t expected) {
-        const Node* scene = game.scene();
-        uint64_t h = sceneStateHash(scene);
-        h = fnv1a(&h, sizeof h, audioLogHash(game.audio()));
-        h = fnv1a(&h, sizeof h, audioLogHash(game.tracks()));
-        uint32_t draw = Random::next();
-        h = fnv1a(&draw, sizeof draw, h);
-        if (const char* dir = std::getenv("DINO_STATE_DUMP"))
-            std::ofstream(std::string(dir) + "/" + checkpoint + ".txt") << describeSceneState(scene);
-        EXPECT_EQ(hex(h), hex(expected)) << checkpoint;
+        fixtures::expectState(game, checkpoint, expected, fixtures::Tracks::Include);
     }
 };
 

@@ -520,7 +520,9 @@ TEST_F(Fishing, TheBackKeyLeavesThroughTheLoadingScreen) {
     game.back();
     EXPECT_EQ(effects("Tap.mp3"), 1);
     game.advance(1.2);  // the fade, and the tap's own second
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
+    // (the loading screen then goes on to the home menu)
+    const auto& seen = game.sceneHistory();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Loading_Screen"), seen.end());
     EXPECT_EQ(game.audio().liveEffectCount(), 0);
 }
 

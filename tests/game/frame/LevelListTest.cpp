@@ -141,11 +141,11 @@ TEST_F(LevelList, LoadingScreenRoutesHomeAndItsBackKeyOnlyTaps) {
     game.advance(1.5);
     EXPECT_EQ(game.sceneHistory().back(), "Level_Screen2");
 
-    // Before Play, home is the world map, which is not built yet.
+    // Before Play, home is the world map.
     LevelScreenNo = 1;
     Director::getInstance()->replaceScene(Loading_Screen::createScene());
-    game.advance(1.0);
-    EXPECT_TRUE(game.log().contains("Level_Screen is not available yet"));
+    game.advance(1.5);
+    EXPECT_EQ(game.sceneHistory().back(), "Level_Screen");
 }
 
 TEST_F(LevelList, BackKeyExitOfAGameStopsEffectsAndTracks) {

@@ -342,6 +342,7 @@ TEST_F(AlphabetGame, ACancelledDragEndsAsARelease) {
         game.touchMove(c.onItsPlace ? ABCD_Shadow::placeOf(letter) : Vec2(600, 700));
         game.toBackground();
         game.step();
+        game.toForeground();  // back again: only the cancel is under test
         EXPECT_EQ(view->pickedTile(), 0);
         EXPECT_FALSE(view->outline(letter)->isVisible());
         if (c.onItsPlace) {

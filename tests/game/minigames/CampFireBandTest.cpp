@@ -241,7 +241,7 @@ TEST_F(CampFire, TheBackKeySilencesTheSixTracksAndTheFireTrackGoesOn) {
     game.tap(kMembers[0].tap);
     game.back();
     EXPECT_EQ(game.tracks().liveTrackCount(), 0);
-    game.advance(0.5);
+    game.advance(0.25);  // the 0.2 s fade is over; the loading screen goes on later
     EXPECT_EQ(game.sceneName(), "Loading_Screen");
     EXPECT_EQ(game.audio().musicFile(), "Fire_bg.mp3");
 }

@@ -319,7 +319,7 @@ TEST_F(DanceParty, TheBackKeyLeavesWithTheDanceMusicPlaying) {
     game.back();
     EXPECT_EQ(game.audio().effectsPlayed("tap.mp3"), 1);
     EXPECT_EQ(game.tracks().liveTrackCount(), 0);
-    game.advance(0.5);
+    game.advance(0.25);  // the 0.2 s fade is over; the loading screen goes on later
     EXPECT_EQ(game.sceneName(), "Loading_Screen");
     EXPECT_EQ(game.audio().musicFile(), "Dance1.mp3");
     EXPECT_EQ(isBgChange, 1);

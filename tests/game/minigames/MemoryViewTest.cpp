@@ -325,6 +325,7 @@ TEST_F(MemoryGame, ACancelTurnsNothingAndTheBackKeyLeavesKeepingTheCount) {
             game.touchDown(view->card(1)->getPosition());
             game.toBackground();
             game.step();
+            game.toForeground();  // back again: only the cancel is under test
             EXPECT_EQ(taps(), 0);
             tapCard(1);
             if (s == State::Checking) tapCard(3);

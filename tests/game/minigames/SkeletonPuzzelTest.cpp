@@ -405,7 +405,9 @@ TEST_F(FossilDig, TheBackKeyDuringTheAssemblyLeavesWithoutCountingTheRound) {
     toAssembly(1);
     game.back();
     game.advance(0.5);
-    EXPECT_EQ(game.sceneName(), "Loading_Screen");
+    // (the loading screen then goes on to the home menu)
+    const auto& seen = game.sceneHistory();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Loading_Screen"), seen.end());
     EXPECT_EQ(TryCount, 0);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,37 @@
 #include "platform/harness/Harness.h"
 
 namespace roadtest {
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The end of a game's road whose last scene lit the overlay's level-done
+// button: the button, ten balloons, Done and the list again, with its
+// pictures numbered from `shot`.
+inline std::string celebrationTail(int shot) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, R"(
+# The lit level-done button
+tap 979 721
+wait 0.6
+expect scene LevelComplete
+
+# Ten balloons, then Done
+wait 9.5
+shot %02d-celebration.png
+expect no-looping-effect
+tap 622 174
+wait 2.5
+expect scene Level_Screen2
+expect no-looping-effect
+shot %02d-level-list-again.png
+)", shot, shot + 1);
+    return buf;
+}
 
 class Road : public ::testing::Test {
 protected:

@@ -231,10 +231,10 @@ TEST_F(SceneState, Celebration) {
 class EggHubState : public SceneState, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EggHubState, HatchesTheSameWay) {
-    const uint64_t start[7] = {0xde84f0eb68030b91ull, 0x7cf23d4ccbca85daull, 0xb11fddce71141508ull,
+    const uint64_t start[7] = {0x5219aee8413ba417ull, 0x7cf23d4ccbca85daull, 0xb11fddce71141508ull,
                                0x9ba4afdd1f96a8b0ull, 0x90aa8bdb15564f73ull, 0x06311e1f47f2b29cull,
                                0x0e02ac236204c39eull};
-    const uint64_t hatched[7] = {0x0bf071e4954efdc3ull, 0xfbf4f16ec88b0a7bull, 0x09692b6d3872dd29ull,
+    const uint64_t hatched[7] = {0x79222077ef98c867ull, 0xfbf4f16ec88b0a7bull, 0x09692b6d3872dd29ull,
                                  0x0b09c2eb5a9b02c4ull, 0x4c86617637a2667aull, 0xd853091423830a86ull,
                                  0x6cfc86bf7d8b4635ull};
     const int egg = GetParam();
@@ -243,7 +243,7 @@ TEST_P(EggHubState, HatchesTheSameWay) {
     open(Egg_Crack_View::createScene());
     game.step(40);
     expectState(name + "-start", start[egg]);
-    // With no egg the hub has already left for the loading screen.
+    // With no egg the hub has already left through the loading screen (for the world map).
     if (auto* hub = game.find<Egg_Crack_View>(); hub && hub->eggSprite()) {
         for (int tap = 0; tap < 6; ++tap) {
             game.tap(centre(hub->eggSprite()));
@@ -277,7 +277,7 @@ TEST_F(SceneState, CareScene) {
     expectState("care-tickled", 0xdbdf979e1a218109ull);
     game.back();
     game.advance(1.5);
-    expectState("care-left", 0x3282baa6efa02309ull, true);
+    expectState("care-left", 0x11140738e23cf955ull, true);
 }
 
 TEST_F(SceneState, DiamondTrain) {

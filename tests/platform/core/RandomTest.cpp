@@ -78,4 +78,45 @@ TEST(Random, LaunchesWithoutASeedDrawDifferentlyAndOneSeedReplaysTheSameDraws) {
     EXPECT_EQ(Random::next(), a.draws[0]);
 }
 
+// The second engine: 0 to 2^31 - 1 for the vortex, seeded with the first and
+// apart from it.
+TEST(Random, TheSecondEngineIsSeededWithTheFirstAndDrawsApart) {
+    auto ints = [](int n) {
+        std::vector<int32_t> v;
+        for (int i = 0; i < n; ++i) v.push_back(Random::random_int(0, 2147483647));
+        return v;
+    };
+    Random::seed(9);
+    uint32_t firstDraw = Random::next();
+    std::vector<int32_t> a = ints(200);
+    // The same seed replays it, whatever the first source drew in between.
+    Random::seed(9);
+    std::vector<int32_t> b = ints(100);
+    for (int i = 0; i < 50; ++i) Random::next();
+    std::vector<int32_t> rest = ints(100);
+    b.insert(b.end(), rest.begin(), rest.end());
+    EXPECT_EQ(a, b);
+    // And its draws leave the first source where it was.
+    uint32_t after = Random::next();
+    Random::seed(9);
+    std::vector<uint32_t> firsts;
+    for (int i = 0; i < 51; ++i) firsts.push_back(Random::next());
+    EXPECT_EQ(firsts[0], firstDraw);
+    EXPECT_EQ(firsts[50], after);  // fifty draws, then this one
+    // Within the range, and using the whole of it.
+    EXPECT_TRUE(std::all_of(a.begin(), a.end(), [](int32_t r) { return r >= 0; }));
+    EXPECT_GT(*std::max_element(a.begin(), a.end()), 1 << 30);
+    // A launch seeds it too.
+    LogCapture logs;
+    Random::seedForLaunch(9u);
+    EXPECT_EQ(ints(200), a);
+    // Small ranges: every value, each end included; an empty range gives its low end.
+    Random::seed(3);
+    std::vector<int> seen(3, 0);
+    for (int i = 0; i < 300; ++i) ++seen[Random::random_int(-1, 1) + 1];
+    for (int count : seen) EXPECT_GT(count, 50);
+    EXPECT_EQ(Random::random_int(5, 5), 5);
+    EXPECT_EQ(Random::random_int(5, 2), 5);
+}
+
 } // namespace
