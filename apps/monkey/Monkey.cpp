@@ -215,6 +215,7 @@ RunReport Monkey::finish(const MonkeyOptions& o, const std::string& name, const 
     // same way.
     auto fails = [&](const std::vector<Event>& events) {
         RunPlan p = run;
+        p.branches.clear();
         p.events = events;
         p.drawn = 0;
         p.checkEvery = 1;
@@ -278,22 +279,73 @@ RunReport Monkey::finish(const MonkeyOptions& o, const std::string& name, const 
     return report;
 }
 
-RunReport Monkey::runOne(const MonkeyOptions& o, const Start& start, uint32_t seed, int events) {
-    std::string name = start.name + "-s" + std::to_string(seed);
-    std::string about = "from " + start.description + ", monkey seed " + std::to_string(seed);
-    RunReport report;
-    report.name = name;
-    report.script = o.out + "/" + name + ".script";
+RunPlan Monkey::startPlan(const MonkeyOptions& o, const Start& start, uint32_t seed, int events, RunReport& report,
+                          std::string& about) {
+    report.name = start.name + "-s" + std::to_string(seed);
+    report.script = o.out + "/" + report.name + ".script";
+    about = "from " + start.description + ", monkey seed " + std::to_string(seed);
     RunPlan p = plan(o, {"dino_monkey: " + about + ", " + std::to_string(events) + " events",
                          replayHint(o, report.script)},
                      start.seed.value_or(seed), start.prefix);
     p.monkeySeed = seed;
     p.drawn = events;
     p.probeFrom = start.wholeRoad ? 0 : start.prefix.size();
-    ChildStatus s =
-        ChildProcess::run([&] { return MonkeyRun::play(p, report.script); }, o.timeout, o.out + "/" + name + ".log");
+    return p;
+}
+
+RunReport Monkey::runOne(const MonkeyOptions& o, const Start& start, uint32_t seed, int events) {
+    RunReport report;
+    std::string about;
+    RunPlan p = startPlan(o, start, seed, events, report, about);
+    ChildStatus s = ChildProcess::run([&] { return MonkeyRun::play(p, report.script); }, o.timeout,
+                                      o.out + "/" + report.name + ".log");
     report.result = MonkeyRun::read(report.script, s);
-    return finish(o, name, p, about, report);
+    return finish(o, report.name, p, about, report);
+}
+
+std::vector<RunReport> Monkey::runRoad(const MonkeyOptions& o, const std::vector<StartRun>& runs, int events) {
+    std::vector<RunReport> reports(runs.size());
+    if (runs.empty()) return reports;
+    const Start* road = runs[0].start;
+    for (const StartRun& r : runs)
+        if (r.start->prefix.size() > road->prefix.size()) road = r.start;
+    const uint32_t launch = road->seed.value_or(runs[0].seed);
+    const std::string base = o.out + "/" + road->road + ".launch" + std::to_string(launch);
+    RunPlan whole = plan(o, {"dino_monkey: the road " + road->road + ", played once for the runs of its stages"},
+                         launch, road->prefix);
+    whole.monkeySeed = runs[0].seed;
+    whole.drawn = events;
+    whole.branchStatus = base + ".status";
+    whole.branchSeconds = o.timeout;
+    std::vector<RunPlan> plans;
+    std::vector<std::string> abouts(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) {
+        plans.push_back(startPlan(o, *runs[k].start, runs[k].seed, events, reports[k], abouts[k]));
+        whole.branches.push_back(Branch{runs[k].start->prefix.size(), runs[k].seed, plans[k].comments, reports[k].script,
+                                        o.out + "/" + reports[k].name + ".log"});
+    }
+    std::error_code ec;
+    fs::remove(whole.branchStatus, ec);
+    const unsigned seconds = o.timeout * static_cast<unsigned>(std::min<size_t>(runs.size() + 1, 64));
+    ChildStatus played =
+        ChildProcess::run([&] { return MonkeyRun::play(whole, base + ".script"); }, seconds, base + ".log");
+    std::vector<std::optional<ChildStatus>> statuses = MonkeyRun::branchStatuses(whole.branchStatus, runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) {
+        // A run the road did not reach (it broke before) runs on its own,
+        // where the road's fault shows again as its own.
+        if (!statuses[k]) {
+            reports[k] = runOne(o, *runs[k].start, runs[k].seed, events);
+            continue;
+        }
+        reports[k].result = MonkeyRun::read(reports[k].script, *statuses[k]);
+        reports[k] = finish(o, reports[k].name, plans[k], abouts[k], reports[k]);
+    }
+    if (played.ok()) {
+        fs::remove(base + ".script", ec);
+        fs::remove(base + ".log", ec);
+    }
+    fs::remove(whole.branchStatus, ec);
+    return reports;
 }
 
 RunReport Monkey::replay(const MonkeyOptions& o, const std::string& file, std::string& message) {
@@ -325,37 +377,92 @@ RunReport Monkey::replay(const MonkeyOptions& o, const std::string& file, std::s
     return finish(o, name, p, "the replay of " + file, report);
 }
 
-std::vector<RunReport> Monkey::runAll(const MonkeyOptions& o, const std::vector<Start>& starts, std::ostream& out) {
-    struct Job {
-        const Start* start;
-        uint32_t seed;
-    };
-    std::vector<Job> jobs;
-    for (const Start& s : starts)
-        for (uint32_t seed : o.seeds) jobs.push_back(Job{&s, seed});
-    int events = o.events;
-    if (o.totalEvents > 0 && !jobs.empty())
-        events = static_cast<int>((o.totalEvents + static_cast<long>(jobs.size()) - 1) / static_cast<long>(jobs.size()));
+namespace {
 
-    std::vector<RunReport> reports(jobs.size());
+bool startsWith(const std::vector<Event>& whole, const std::vector<Event>& part) {
+    if (part.size() > whole.size()) return false;
+    for (size_t i = 0; i < part.size(); ++i)
+        if (MonkeyScript::lines(whole[i]) != MonkeyScript::lines(part[i])) return false;
+    return true;
+}
+
+// The runs in jobs: the stages of a road from one launch seed together (the
+// road is played once for them all), every other run alone.
+std::vector<std::vector<StartRun>> jobsOf(const std::vector<Start>& starts, const std::vector<uint32_t>& seeds) {
+    std::vector<std::vector<StartRun>> jobs;
+    std::map<std::pair<std::string, uint32_t>, size_t> roads;
+    for (const Start& s : starts)
+        for (uint32_t seed : seeds) {
+            if (s.road.empty()) {
+                jobs.push_back({StartRun{&s, seed}});
+                continue;
+            }
+            auto key = std::make_pair(s.road, s.seed.value_or(seed));
+            auto it = roads.find(key);
+            if (it == roads.end()) {
+                roads[key] = jobs.size();
+                jobs.push_back({StartRun{&s, seed}});
+            } else {
+                jobs[it->second].push_back(StartRun{&s, seed});
+            }
+        }
+    // A stage that is not along its road's longest one (never so for the
+    // stages of one road) runs alone.
+    std::vector<std::vector<StartRun>> out;
+    for (std::vector<StartRun>& job : jobs) {
+        const Start* longest = job[0].start;
+        for (const StartRun& r : job)
+            if (r.start->prefix.size() > longest->prefix.size()) longest = r.start;
+        std::vector<StartRun> along;
+        for (const StartRun& r : job) {
+            if (startsWith(longest->prefix, r.start->prefix)) along.push_back(r);
+            else out.push_back({r});
+        }
+        out.push_back(std::move(along));
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<RunReport> Monkey::runAll(const MonkeyOptions& o, const std::vector<Start>& starts, std::ostream& out) {
+    const std::vector<std::vector<StartRun>> jobs = jobsOf(starts, o.seeds);
+    size_t count = 0;
+    for (const auto& job : jobs) count += job.size();
+    int events = o.events;
+    if (o.totalEvents > 0 && count > 0)
+        events = static_cast<int>((o.totalEvents + static_cast<long>(count) - 1) / static_cast<long>(count));
+
+    std::vector<RunReport> reports;
     std::map<pid_t, size_t> running;
     size_t next = 0, done = 0;
-    auto reportPath = [&](size_t k) {
-        return o.out + "/" + jobs[k].start->name + "-s" + std::to_string(jobs[k].seed) + ".report";
+    auto reportPath = [&](const StartRun& r) {
+        return o.out + "/" + r.start->name + "-s" + std::to_string(r.seed) + ".report";
     };
     while (done < jobs.size()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < o.jobs) {
             size_t k = next++;
             pid_t pid = ChildProcess::start(
                 [&, k] {
-                    RunReport r = runOne(o, *jobs[k].start, jobs[k].seed, events);
-                    writeReport(r, reportPath(k));
-                    return r.result.failure ? 1 : 0;
+                    const std::vector<StartRun>& job = jobs[k];
+                    std::vector<RunReport> rs = job.size() == 1 && job[0].start->road.empty()
+                                                    ? std::vector<RunReport>{runOne(o, *job[0].start, job[0].seed, events)}
+                                                    : runRoad(o, job, events);
+                    int failed = 0;
+                    for (size_t i = 0; i < job.size(); ++i) {
+                        writeReport(rs[i], reportPath(job[i]));
+                        failed |= rs[i].result.failure ? 1 : 0;
+                    }
+                    return failed;
                 },
                 0);
             if (pid < 0) {
-                reports[k].name = jobs[k].start->name;
-                reports[k].result.failure = Failure{kind::kCrash, "", "the monkey could not start a process"};
+                for (const StartRun& r : jobs[k]) {
+                    RunReport report;
+                    report.name = r.start->name + "-s" + std::to_string(r.seed);
+                    report.result.failure = Failure{kind::kCrash, "", "the monkey could not start a process"};
+                    reports.push_back(report);
+                }
                 ++done;
                 continue;
             }
@@ -369,18 +476,23 @@ std::vector<RunReport> Monkey::runAll(const MonkeyOptions& o, const std::vector<
         size_t k = it->second;
         running.erase(it);
         ++done;
-        RunReport& r = reports[k];
-        r.name = jobs[k].start->name + "-s" + std::to_string(jobs[k].seed);
-        if (!readReport(reportPath(k), r))
-            r.result.failure = Failure{kind::kCrash, "", "the monkey's own process for it ended with " + s.describe()};
-        std::error_code ec;
-        fs::remove(reportPath(k), ec);
-        if (!r.result.failure) {
-            out << "ok    " << r.name << ": " << r.result.events.size() << " events; scenes " << joined(r.result.scenes)
-                << "\n";
-        } else {
-            out << "FAIL  " << r.name << ": " << r.result.failure->kind << ": " << r.result.failure->detail << "\n"
-                << "      reduced to " << r.reducedEvents << " events: " << r.reduced << "\n";
+        for (const StartRun& run : jobs[k]) {
+            RunReport r;
+            r.name = run.start->name + "-s" + std::to_string(run.seed);
+            if (!readReport(reportPath(run), r))
+                r.result.failure =
+                    Failure{kind::kCrash, "", "the monkey's own process for it ended with " + s.describe()};
+            std::error_code ec;
+            fs::remove(reportPath(run), ec);
+            if (!r.result.failure) {
+                out << "ok    " << r.name << ": " << r.result.events.size() << " events; scenes "
+                    << joined(r.result.scenes) << "\n";
+            } else {
+                out << "FAIL  " << r.name << ": " << r.result.failure->kind << ": " << r.result.failure->detail
+                    << "\n"
+                    << "      reduced to " << r.reducedEvents << " events: " << r.reduced << "\n";
+            }
+            reports.push_back(std::move(r));
         }
         out.flush();
     }

@@ -66,6 +66,12 @@ struct RunReport {
     bool minimal = false;
 };
 
+// A start and the monkey's seed of one run.
+struct StartRun {
+    const Start* start;
+    uint32_t seed;
+};
+
 class Monkey {
 public:
     static constexpr int kOk = 0, kFailed = 1, kBadInput = 2;
@@ -79,6 +85,11 @@ public:
                                          std::ostream& out);
     // One run, and its reduction when it fails.
     static RunReport runOne(const MonkeyOptions& options, const Start& start, uint32_t seed, int events);
+    // The runs of the stages of one road from one launch seed (each run's
+    // road is the start of the longest one's): the road is played once, each
+    // run goes on in a branch where its stage ends, and a run the road did
+    // not reach (it broke before) runs on its own as runOne.
+    static std::vector<RunReport> runRoad(const MonkeyOptions& options, const std::vector<StartRun>& runs, int events);
     // Plays a script with every check; reduces it when it fails.
     static RunReport replay(const MonkeyOptions& options, const std::string& file, std::string& message);
 
@@ -87,6 +98,8 @@ public:
 private:
     static RunPlan plan(const MonkeyOptions& options, const std::vector<std::string>& comments, uint32_t launchSeed,
                         std::vector<Event> events);
+    static RunPlan startPlan(const MonkeyOptions& options, const Start& start, uint32_t seed, int events,
+                             RunReport& report, std::string& about);
     static RunReport finish(const MonkeyOptions& options, const std::string& name, const RunPlan& plan,
                             const std::string& about, RunReport report);
 };

@@ -63,10 +63,22 @@ MonkeyProbes::OwnFiles::OwnFiles() {
     if (!mkdtemp(tmpl.data())) return;
     dir_ = tmpl;
     platform::KeyValueStore& store = platform::KeyValueStore::instance();
+    platform::FileUtils& files = platform::FileUtils::instance();
     std::error_code ec;
-    fs::copy_file(store.getFilePath(), dir_ + "/store.kv", ec);
-    platform::FileUtils::instance().setWritablePath(dir_ + "/");
-    store.setFilePath(dir_ + "/store.kv");
+    // Everything the game wrote; the store keeps its place in it, or comes in
+    // beside it when it lives elsewhere.
+    const fs::path writable = files.getWritablePath();
+    if (!writable.empty()) fs::copy(writable, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    const fs::path from = store.getFilePath();
+    fs::path inside = writable.empty() ? fs::path() : from.lexically_relative(writable);
+    std::string to = dir_ + "/store.kv";
+    if (!inside.empty() && *inside.begin() != "..") {
+        to = (fs::path(dir_) / inside).string();
+    } else {
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    }
+    files.setWritablePath(dir_ + "/");
+    store.setFilePath(to);
 }
 
 MonkeyProbes::OwnFiles::~OwnFiles() {

@@ -42,8 +42,9 @@ public:
     // True when the scene on screen is settled: no transition, no change waiting.
     static bool settled();
 
-    // For its life, the game's files (the store) are a copy in a folder of
-    // this process's own, removed at the end.
+    // For its life, the game's files (its writable folder and the store) are
+    // a copy in a folder of this process's own, removed at the end: what a
+    // forked copy writes never reaches its parent's files.
     class OwnFiles {
     public:
         OwnFiles();

@@ -69,8 +69,8 @@ private:
 } // namespace
 
 int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
-    ScriptFile script(path);
-    script.write(MonkeyScript::text(plan.comments, plan.launchSeed, {}));
+    auto script = std::make_unique<ScriptFile>(path);
+    script->write(MonkeyScript::text(plan.comments, plan.launchSeed, {}));
     Folder folder;
     Harness::Options options;
     options.writableDir = folder.path();
@@ -83,15 +83,17 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
     platform::Application* app = plan.app ? plan.app() : platform::createGameApplication();
 
     auto broke = [&](const Failure& f, int event) {
-        script.mark("failed " + f.kind + " " + std::to_string(event) + " " + f.subject);
-        script.mark("detail " + f.detail);
+        script->mark("failed " + f.kind + " " + std::to_string(event) + " " + f.subject);
+        script->mark("detail " + f.detail);
         return kBroken;
     };
     if (!app || !harness->launch(*app)) return broke(Failure{kind::kScene, "", "the application did not launch"}, -1);
 
     MonkeyWatch watch(*harness, plan.limits);
     headless::ScriptPlayer player(*harness, path);
-    EventMix mix(plan.monkeySeed);
+    uint32_t seed = plan.monkeySeed;
+    auto mix = std::make_unique<EventMix>(seed);
+    size_t probeFrom = plan.probeFrom;
     std::vector<std::string> named, reached;
     auto has = [](const std::vector<std::string>& v, const std::string& s) {
         return std::find(v.begin(), v.end(), s) != v.end();
@@ -103,45 +105,103 @@ int MonkeyRun::play(const RunPlan& plan, const std::string& path) {
         if (!harness->scene() || !watch.inFront() || !MonkeyProbes::settled()) return std::nullopt;
         if (!has(named, name)) {
             named.push_back(name);
-            script.mark("scene " + name);
+            script->mark("scene " + name);
         }
-        if (index + 1 < static_cast<int>(plan.probeFrom) || has(reached, name)) return std::nullopt;
+        if (index + 1 < static_cast<int>(probeFrom) || has(reached, name)) return std::nullopt;
         reached.push_back(name);
         // The scene is checked as it is before its way out is looked for.
         if (auto f = watch.check()) return f;
         return plan.wayOut ? MonkeyProbes::wayOut(*harness) : std::nullopt;
     };
-
-    if (auto f = watch.check()) return broke(*f, -1);
-    if (auto f = arrived(-1)) return broke(*f, -1);
-    const int total = static_cast<int>(plan.events.size()) + plan.drawn;
-    for (int i = 0; i < total; ++i) {
-        Event event;
-        if (i < static_cast<int>(plan.events.size())) {
-            event = plan.events[static_cast<size_t>(i)];
-        } else {
-            if (i == static_cast<int>(plan.events.size())) script.write("# the monkey's own events\n");
-            std::string message;
-            if (!MonkeyScript::event(mix.next(*harness), event, message))
-                return broke(Failure{kind::kCrash, "", "the monkey drew a line it cannot read: " + message}, i);
-        }
-        script.write(MonkeyScript::lines(event));
+    // Plays event i with the checks after it.
+    auto step = [&](int i, const Event& event) -> std::optional<Failure> {
+        script->write(MonkeyScript::lines(event));
         for (const ScriptCommand& c : event) {
             uint64_t before = harness->frames();
             player.play(c);
             watch.played(c, before);
         }
         if ((i + 1) % std::max(1, plan.checkEvery) == 0)
-            if (auto f = watch.check()) return broke(*f, i);
-        if (auto f = arrived(i)) return broke(*f, i);
-        if (plan.teardownEvery > 0 && (static_cast<uint32_t>(i) + plan.monkeySeed) % static_cast<uint32_t>(plan.teardownEvery) == 0)
-            if (auto f = MonkeyProbes::teardown(harness)) return broke(*f, i);
+            if (auto f = watch.check()) return f;
+        if (auto f = arrived(i)) return f;
+        if (plan.teardownEvery > 0 && (static_cast<uint32_t>(i) + seed) % static_cast<uint32_t>(plan.teardownEvery) == 0)
+            if (auto f = MonkeyProbes::teardown(harness)) return f;
+        return std::nullopt;
+    };
+    // The monkey's own events, numbered from `from`, then the last checks
+    // and the teardown.
+    auto drawn = [&](int from, int count) {
+        for (int i = from; i < from + count; ++i) {
+            if (i == from) script->write("# the monkey's own events\n");
+            Event event;
+            std::string message;
+            if (!MonkeyScript::event(mix->next(*harness), event, message))
+                return broke(Failure{kind::kCrash, "", "the monkey drew a line it cannot read: " + message}, i);
+            if (auto f = step(i, event)) return broke(*f, i);
+        }
+        if (auto f = watch.check()) return broke(*f, from + count - 1);
+        script->mark("ended in " + harness->sceneName());
+        int code = MonkeyProbes::tearDownHere(harness);
+        if (code == 0) script->mark("torn down");
+        return code;
+    };
+    // The branches at this point of the events, each in a child of its own,
+    // one after another.
+    auto branches = [&](size_t at) {
+        for (size_t k = 0; k < plan.branches.size(); ++k) {
+            const Branch& b = plan.branches[k];
+            if (b.at != at) continue;
+            ChildStatus s = ChildProcess::run(
+                [&] {
+                    MonkeyProbes::OwnFiles own;  // the next branch starts from the road's files
+                    script = std::make_unique<ScriptFile>(b.script);
+                    std::vector<Event> before(plan.events.begin(), plan.events.begin() + static_cast<long>(at));
+                    script->write(MonkeyScript::text(b.comments, plan.launchSeed, before));
+                    for (const std::string& name : named) script->mark("scene " + name);
+                    reached.clear();
+                    probeFrom = at;
+                    seed = b.monkeySeed;
+                    mix = std::make_unique<EventMix>(seed);
+                    if (auto f = arrived(static_cast<int>(at) - 1)) return broke(*f, static_cast<int>(at) - 1);
+                    return drawn(static_cast<int>(at), plan.drawn);
+                },
+                plan.branchSeconds, b.log);
+            std::ofstream status(plan.branchStatus, std::ios::binary | std::ios::app);
+            status << k << (s.exited ? " " : " signal ") << s.code << "\n";
+        }
+    };
+
+    if (auto f = watch.check()) return broke(*f, -1);
+    if (auto f = arrived(-1)) return broke(*f, -1);
+    const int played = static_cast<int>(plan.events.size());
+    branches(0);
+    for (int i = 0; i < played; ++i) {
+        if (auto f = step(i, plan.events[static_cast<size_t>(i)])) return broke(*f, i);
+        branches(static_cast<size_t>(i) + 1);
     }
-    if (auto f = watch.check()) return broke(*f, total - 1);
-    script.mark("ended in " + harness->sceneName());
-    int code = MonkeyProbes::tearDownHere(harness);
-    if (code == 0) script.mark("torn down");
-    return code;
+    return drawn(played, plan.branches.empty() ? plan.drawn : 0);
+}
+
+std::vector<std::optional<ChildStatus>> MonkeyRun::branchStatuses(const std::string& path, size_t count) {
+    std::vector<std::optional<ChildStatus>> out(count);
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        size_t k = 0;
+        std::string word;
+        ChildStatus s;
+        if (!(f >> k >> word) || k >= count) continue;
+        s.exited = word != "signal";
+        if (!s.exited && !(f >> word)) continue;
+        try {
+            s.code = std::stoi(word);
+        } catch (...) {
+            continue;
+        }
+        out[k] = s;
+    }
+    return out;
 }
 
 RunResult MonkeyRun::read(const std::string& path, const ChildStatus& status) {

@@ -35,6 +35,19 @@ namespace monkey {
 
 using AppFactory = std::function<platform::Application*()>;
 
+// A run that goes on from a point along a plan's events, in a child forked
+// there by the run that plays them: a road is played once for all of its
+// stages, and each stage's run starts where a fresh run would be after the
+// same events (every run of the game from a launch seed and a list of
+// events is the same). Its script holds those events, so it plays again
+// from the title like any other.
+struct Branch {
+    size_t at = 0;                      // after this many of the plan's events
+    uint32_t monkeySeed = 1;            // its own events drawn from this seed
+    std::vector<std::string> comments;  // its script's first lines
+    std::string script, log;            // its script; its standard error
+};
+
 struct RunPlan {
     std::vector<std::string> comments;  // the script's first lines
     uint32_t launchSeed = 1;
@@ -48,6 +61,13 @@ struct RunPlan {
     std::string assets;         // the package's resources, as the runner's --assets (empty: the stand-ins)
     Limits limits;
     AppFactory app;             // empty: the game's application
+    // Each branch plays `drawn` events of its own (the plan itself none) and
+    // looks for the way out from its point on; the way each one's process
+    // ended is a line "<index> <exit code>" or "<index> signal <n>" in
+    // `branchStatus`. A branch is killed after `branchSeconds`.
+    std::vector<Branch> branches;
+    std::string branchStatus;
+    unsigned branchSeconds = 0;
 };
 
 struct RunResult {
@@ -65,6 +85,10 @@ public:
     // Plays the plan here, writing the script to `path`; the exit code for
     // the process: 0 clean to the end, kBroken, or MonkeyProbes::kLeaked.
     static int play(const RunPlan& plan, const std::string& path);
+
+    // The status lines `play` wrote for its branches, by index (a branch
+    // that never ran has none).
+    static std::vector<std::optional<ChildStatus>> branchStatuses(const std::string& path, size_t count);
 
     // What the script at `path` and the way its process ended say.
     static RunResult read(const std::string& path, const ChildStatus& status);

@@ -30,6 +30,7 @@ bool MonkeyStarts::stages(const std::string& road, const std::string& text, std:
         ++stage;
         Start s;
         s.name = road + "-" + std::to_string(stage);
+        s.road = road;
         s.description = "the road " + road + " up to its stage " + std::to_string(stage) + " (" + says + ")";
         std::vector<ScriptCommand> upTo(commands.begin(), commands.begin() + static_cast<long>(i));
         s.prefix = MonkeyScript::events(upTo, &s.seed);

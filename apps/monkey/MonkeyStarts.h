@@ -24,6 +24,7 @@ struct Start {
     std::string description;  // "the road typical up to its stage 3 (expect scene Egg_Crack_View)"
     std::optional<uint32_t> seed;  // the road's launch seed; the title takes the monkey's
     std::vector<Event> prefix;     // the road up to the stage
+    std::string road;              // the road's name; empty for the title
     // The road's last stage: its run looks for the way out of the scenes along
     // the road too (the others start looking where their stage begins, as
     // every state along the road is the same in each of them).
