@@ -178,6 +178,38 @@ void blend(const RasterTarget& t, pixman_image_t* src, int srcX, int srcY, pixma
             run(PIXMAN_OP_ADD, m.p);
             break;
         }
+        case BlendMode::KEEP: {
+            // What goes: the picture's area (the coverage, else the box)
+            // less the picture's alpha; then the target loses that much.
+            PixRef gone(pixman_image_create_bits(PIXMAN_a8, box.w(), box.h(), nullptr, 0));
+            if (!gone.p) break;
+            if (coverage) {
+                pixman_image_composite32(PIXMAN_OP_SRC, coverage, nullptr, gone.p, 0, 0, 0, 0, 0, 0, box.w(), box.h());
+            } else {
+                pixman_color_t all{0, 0, 0, 0xFFFF};
+                pixman_rectangle16_t r{0, 0, static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
+                pixman_image_fill_rectangles(PIXMAN_OP_SRC, gone.p, &all, 1, &r);
+            }
+            PixRef am = alphaMask(paint.opacity, nullptr, box);
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src, am.p, gone.p, srcX, srcY, 0, 0, 0, 0, box.w(),
+                                     box.h());
+            PixRef black = solidImage(pixman_color_t{0, 0, 0, 0xFFFF});
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, black.p, gone.p, t.image, 0, 0, 0, 0, box.x0, box.y0,
+                                     box.w(), box.h());
+            break;
+        }
+        case BlendMode::STRAIGHT: {
+            // The picture tinted and faded into a box of its own, then
+            // blended by its own alpha.
+            PixRef s(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w(), box.h(), nullptr, 0));
+            if (!s.p) break;
+            PixRef m = paint.tinted() ? tintMask(paint, coverage, box) : alphaMask(paint.opacity, coverage, box);
+            pixman_image_composite32(PIXMAN_OP_SRC, src, m.p, s.p, srcX, srcY, 0, 0, 0, 0, box.w(), box.h());
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, s.p, nullptr, t.image, 0, 0, 0, 0, box.x0, box.y0,
+                                     box.w(), box.h());
+            pixman_image_composite32(PIXMAN_OP_ADD, s.p, s.p, t.image, 0, 0, 0, 0, box.x0, box.y0, box.w(), box.h());
+            break;
+        }
         case BlendMode::NORMAL:
             if (!paint.tinted()) {
                 PixRef am = alphaMask(paint.opacity, coverage, box);
@@ -239,7 +271,21 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
         pixman_image_set_filter(view.p, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(view.p, aligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     }
-    blend(target, view.p, srcX, srcY, nullptr, box, paint);
+    // Keep changes the target wherever it is drawn, so a turned picture
+    // keeps to its own area of the box.
+    PixRef area;
+    if (!aligned && paint.mode == BlendMode::KEEP) {
+        area = PixRef(pixman_image_create_bits(PIXMAN_a8, box.w(), box.h(), nullptr, 0));
+        if (!area.p) return;
+        auto fx = [](double v) { return pixman_double_to_fixed(std::clamp(v, -30000.0, 30000.0)); };
+        pixman_point_fixed_t c[4];
+        const double cx[4] = {0, static_cast<double>(sw), static_cast<double>(sw), 0};
+        const double cy[4] = {0, 0, static_cast<double>(sh), static_cast<double>(sh)};
+        for (int i = 0; i < 4; ++i) c[i] = {fx(f.applyX(cx[i], cy[i]) - box.x0), fx(f.applyY(cx[i], cy[i]) - box.y0)};
+        pixman_triangle_t tris[2] = {{c[0], c[1], c[2]}, {c[0], c[2], c[3]}};
+        pixman_add_triangles(area.p, 0, 0, 2, tris);
+    }
+    blend(target, view.p, srcX, srcY, area.p, box, paint);
 }
 
 void Rasterizer::drawTriangles(const RasterTarget& target, pixman_image_t* source, const Affine2D& texelToPixel,

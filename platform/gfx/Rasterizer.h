@@ -3,7 +3,11 @@
 // pictures, triangles and fills into a target, in premultiplied ARGB.
 //
 // Blending is done by pixman operators: normal = OVER, additive = ADD,
-// erase = OUT_REVERSE (dst * (1 - src alpha)). A tint needs its destination
+// erase = OUT_REVERSE (dst * (1 - src alpha)). Keep (dst * src alpha, only
+// where the picture lies) removes dst * (1 - src alpha) through the picture's
+// area. Straight (src * src alpha + dst * (1 - src alpha), for pictures whose
+// colour may exceed their alpha) is OUT_REVERSE, then ADD of the picture
+// through its own alpha. A tint needs its destination
 // factor from the tinted alpha, which one pixman pass with a per-channel mask
 // cannot give, so a tinted picture is drawn in two passes: OUT_REVERSE with
 // the opacity, then ADD with the tint as a component-alpha mask; together
@@ -28,7 +32,7 @@ struct Affine2D {
     Affine2D inverse() const;
 };
 
-enum class BlendMode { NORMAL, ADDITIVE, ERASE };
+enum class BlendMode { NORMAL, ADDITIVE, ERASE, KEEP, STRAIGHT };
 
 struct RasterTarget {
     pixman_image_t* image = nullptr;

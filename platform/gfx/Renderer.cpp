@@ -50,6 +50,7 @@ BlendMode modeOf(const BlendFunc& f) {
         if (f.src == F::ZERO) return BlendMode::ERASE;
     }
     if (f.dst == F::ONE && (f.src == F::ONE || f.src == F::SRC_ALPHA)) return BlendMode::ADDITIVE;
+    if (f == BlendFunc::KEEP) return BlendMode::KEEP;
     logOnce("renderer:blend:" + std::to_string(static_cast<int>(f.src)) + ":" + std::to_string(static_cast<int>(f.dst)),
             "Renderer: blend function (%d, %d) is drawn as normal blending", static_cast<int>(f.src),
             static_cast<int>(f.dst));
@@ -362,6 +363,8 @@ void Renderer::execute(Command& c) {
         paint.b = q.color.b;
         paint.opacity = q.opacity;
         paint.mode = modeOf(q.blend);
+        // A render texture is blended by its straight-alpha factors as GL would (BlendFunc.h).
+        if (q.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && tex->isRenderTarget()) paint.mode = BlendMode::STRAIGHT;
         if (paint.opacity == 0 && paint.mode != BlendMode::ADDITIVE) break;
         Rasterizer::drawImage(b.raster, tex->pixmanImage(), u0, v0, u1 - u0, v1 - v0, f, tex->isAntiAlias(), paint);
         if (b.texture) b.texture->markChanged();

@@ -52,6 +52,10 @@ public:
     bool initWithImage(Image* image);
     // A cleared texture to draw into (render textures): RGBA8888 or RGB888.
     bool initAsRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat format);
+    // Made by initAsRenderTarget (and not given pixels since): it holds what
+    // was drawn into it, as a GL framebuffer does, which a colour mask may
+    // leave with more colour than alpha.
+    bool isRenderTarget() const { return renderTarget_; }
 
     PixelFormat getPixelFormat() const { return format_; }
     int getPixelsWide() const { return pixelsWide_; }
@@ -98,6 +102,7 @@ private:
     unsigned name_;
     bool antiAlias_ = true;
     bool opaque_ = false;
+    bool renderTarget_ = false;
     uint64_t version_ = 0;
 };
 
