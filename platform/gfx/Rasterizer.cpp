@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gfx/BilinearSpans.h"
+
 namespace platform {
 
 namespace {
@@ -76,10 +78,16 @@ bool isIntegerTranslation(const Affine2D& m) {
     return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::round(m.tx) && m.ty == std::round(m.ty);
 }
 
-bool setTransform(pixman_image_t* img, const Affine2D& inv) {
-    const double limit = 30000.0;  // pixman's 16.16 fixed point
+// Whether the map can be held in pixman's 16.16 fixed point.
+bool fitsFixed(const Affine2D& inv) {
+    const double limit = 30000.0;
     for (double v : {inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty})
         if (!std::isfinite(v) || std::fabs(v) > limit) return false;
+    return true;
+}
+
+bool setTransform(pixman_image_t* img, const Affine2D& inv) {
+    if (!fitsFixed(inv)) return false;
     pixman_transform_t t;
     t.matrix[0][0] = pixman_double_to_fixed(inv.a);
     t.matrix[0][1] = pixman_double_to_fixed(inv.c);
@@ -225,6 +233,33 @@ void blend(const RasterTarget& t, pixman_image_t* src, int srcX, int srcY, pixma
     });
 }
 
+// Bilinear pictures under a map go through our own span loop (pixman's
+// generic affine fetcher is several times slower), when the formats allow.
+bool gSpanLoop = true;
+
+bool spansTake(const RasterTarget& t, pixman_image_t* source, const Affine2D& inv, bool bilinear,
+               const RasterPaint& paint) {
+    bool mode = paint.mode == BlendMode::NORMAL || paint.mode == BlendMode::ADDITIVE || paint.mode == BlendMode::ERASE;
+    return gSpanLoop && mode && bilinear && fitsFixed(inv) && BilinearSpans::takes(source, t.image);
+}
+
+void drawSpans(const RasterTarget& t, const SpanSource& source, const Affine2D& inv, const Box& box,
+               pixman_image_t* coverage, const RasterPaint& paint) {
+    SpanTarget st;
+    st.bits = pixman_image_get_data(t.image);
+    st.strideWords = pixman_image_get_stride(t.image) / 4;
+    st.x0 = box.x0;
+    st.y0 = box.y0;
+    st.x1 = box.x1;
+    st.y1 = box.y1;
+    if (coverage) {
+        st.coverage = reinterpret_cast<const uint8_t*>(pixman_image_get_data(coverage));
+        st.coverageStride = pixman_image_get_stride(coverage);
+    }
+    withColorMask(t, box, paint.mask,
+                  [&] { BilinearSpans::draw(source, FixedAffine::fromDouble(inv), st, SpanPaint::from(paint)); });
+}
+
 } // namespace
 
 Affine2D Affine2D::inverse() const {
@@ -233,6 +268,10 @@ Affine2D Affine2D::inverse() const {
     double inv = 1.0 / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
+
+void Rasterizer::setSpanLoop(bool on) { gSpanLoop = on; }
+
+bool Rasterizer::spanLoop() { return gSpanLoop; }
 
 pixman_color_t Rasterizer::premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // 16-bit channels: byte * 257; premultiplying in 16 bits keeps the
@@ -260,6 +299,15 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
     if (inv.determinant() == 0) return;
     inv = snapped(inv);
 
+    // pixman's own scaled-bilinear path is quicker than ours for pictures
+    // that are only scaled; unscaled ones off the pixel grid (half-pixel
+    // positions), quarter turns and everything turned come here.
+    bool onlyScaled = inv.b == 0 && inv.c == 0 && !(inv.a == 1 && inv.d == 1);
+    if (!isIntegerTranslation(inv) && !onlyScaled && spansTake(target, source, inv, bilinear, paint)) {
+        SpanSource s = BilinearSpans::sourceOf(source, sx, sy, sw, sh, aligned ? SpanSource::kPad : SpanSource::kNone);
+        drawSpans(target, s, inv, box, nullptr, paint);
+        return;
+    }
     PixRef view = subImage(source, sx, sy, sw, sh);
     if (!view.p) return;
     int srcX = box.x0, srcY = box.y0;
@@ -316,9 +364,16 @@ void Rasterizer::drawTriangles(const RasterTarget& target, pixman_image_t* sourc
 
     PixRef src;
     if (source) {
-        src = subImage(source, 0, 0, pixman_image_get_width(source), pixman_image_get_height(source));
         Affine2D inv = snapped(snapped(texelToPixel).inverse());
-        if (!src.p || inv.determinant() == 0 || !setTransform(src.p, inv)) return;
+        if (inv.determinant() == 0) return;
+        if (spansTake(target, source, inv, bilinear, paint)) {
+            SpanSource s = BilinearSpans::sourceOf(source, 0, 0, pixman_image_get_width(source),
+                                                   pixman_image_get_height(source), SpanSource::kPad);
+            drawSpans(target, s, inv, box, coverage.p, paint);
+            return;
+        }
+        src = subImage(source, 0, 0, pixman_image_get_width(source), pixman_image_get_height(source));
+        if (!src.p || !setTransform(src.p, inv)) return;
         pixman_image_set_filter(src.p, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(src.p, PIXMAN_REPEAT_PAD);
     } else {
@@ -347,11 +402,14 @@ void Rasterizer::drawSolidQuad(const RasterTarget& target, const PixelPoint corn
     drawTriangles(target, nullptr, Affine2D(), false, tris, 2, paint, &color);
 }
 
-void Rasterizer::clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]) {
+void Rasterizer::clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4], bool withinClip) {
     if (!target.image) return;
     Box box{0, 0, pixman_image_get_width(target.image), pixman_image_get_height(target.image)};
+    if (withinClip) box = clipped(box, target);
+    if (box.empty()) return;
     withColorMask(target, box, mask, [&] {
-        pixman_rectangle16_t r{0, 0, static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
+        pixman_rectangle16_t r{static_cast<int16_t>(box.x0), static_cast<int16_t>(box.y0),
+                               static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, target.image, &color, 1, &r);
     });
 }
