@@ -1,6 +1,9 @@
 #include "platform/core/Director.h"
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #include "platform/actions/ActionManager.h"
 #include "platform/core/GLView.h"
@@ -18,6 +21,21 @@ namespace {
 Director*& instanceSlot() {
     static Director* d = nullptr;
     return d;
+}
+
+// The work other threads hand to the frame loop (runOnFrameThread): the
+// process's one lock. It belongs to no director, so a host thread never
+// reads the director's pointer, which the frame thread makes and destroys;
+// it is open while a director exists to drain it, and what waits in it when
+// that director goes is dropped.
+struct FrameQueue {
+    std::mutex mutex;
+    bool open = false;
+    std::vector<std::function<void()>> work;
+};
+FrameQueue& frameQueue() {
+    static FrameQueue* q = new FrameQueue();  // never destroyed: a host thread may call at exit
+    return *q;
 }
 const Node*& callerSlot() {
     static const Node* n = nullptr;
@@ -44,9 +62,24 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()), renderer_(&Renderer::instance()) {}
+    : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()), renderer_(&Renderer::instance()) {
+    FrameQueue& q = frameQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.open = true;
+}
 
 Director::~Director() {
+    // Nothing more is handed over; what waits is dropped (outside the lock,
+    // as the work may hold anything).
+    std::vector<std::function<void()>> dropped;
+    {
+        FrameQueue& q = frameQueue();
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.open = false;
+        dropped.swap(q.work);
+    }
+    dropped.clear();
+
     // Teardown, in an order where nothing outlives what it calls.
     // 1. Every scene that entered exits and is cleaned up (its actions stop,
     //    its timers and listeners go): the running one, both scenes of a
@@ -289,9 +322,12 @@ void Director::finishTransition(TransitionScene* t) {
 
 // --- frame loop --------------------------------------------------------------------
 
-void Director::runOnFrameThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    frameQueue_.push_back(std::move(fn));
+bool Director::runOnFrameThread(std::function<void()> fn) {
+    FrameQueue& q = frameQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (!q.open) return false;
+    q.work.push_back(std::move(fn));
+    return true;
 }
 
 void Director::queueTouchBegan(int id, const Vec2& p) { input_.push_back({QueuedInput::BEGAN, id, p}); }
@@ -354,8 +390,9 @@ void Director::mainLoop(double dt) {
     scheduler_->beginFrame(frames_);
     std::vector<std::function<void()>> queued;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queued.swap(frameQueue_);
+        FrameQueue& q = frameQueue();
+        std::lock_guard<std::mutex> lock(q.mutex);
+        queued.swap(q.work);
     }
     for (auto& fn : queued) fn();
     // Frame listeners run before input and the tick: a sound started in this

@@ -22,7 +22,6 @@
 // services it unregisters from.
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,6 +67,8 @@ public:
     // running transition.
     Scene* getActiveScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
+    // The stack, bottom first (the top is the scene the child sees).
+    const std::vector<Scene*>& getSceneStack() const { return stack_; }
     bool isInTransition() const;
     bool hasPendingSceneChange() const { return pending_.kind != Request::NONE; }
 
@@ -83,8 +84,12 @@ public:
     uint64_t getTotalFrames() const { return frames_; }
     // Seconds of frame time since the director was made.
     double getTotalTime() const { return totalTime_; }
-    // Safe from any thread: runs fn at the start of the next frame.
-    void runOnFrameThread(std::function<void()> fn);
+    // Safe from any thread, with or without a director: runs fn on the frame
+    // thread at the start of the next frame. False (fn dropped) while no
+    // director exists; work still waiting when the director goes is dropped.
+    // The queue is the process's own, not the director's, so that a caller
+    // never touches a director the frame thread may be destroying.
+    static bool runOnFrameThread(std::function<void()> fn);
 
     // Input, delivered at the start of the next frame (design space, y up).
     void queueTouchBegan(int id, const Vec2& p);
@@ -163,8 +168,6 @@ private:
     Request pending_;
     Request afterTransition_;
 
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> frameQueue_;
     std::vector<QueuedInput> input_;
     std::vector<std::pair<int, std::function<void(double)>>> frameListeners_;
     std::vector<std::pair<int, std::function<void(Scene*)>>> sceneListeners_;
