@@ -1,6 +1,7 @@
 #include "platform/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/actions/ActionManager.h"
 #include "platform/core/GLView.h"
@@ -350,6 +351,8 @@ void Director::mainLoop(double dt) {
         input_.clear();
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     ++frames_;
     scheduler_->beginFrame(frames_);
     std::vector<std::function<void()>> queued;
@@ -372,8 +375,11 @@ void Director::mainLoop(double dt) {
         scheduler_->update(dt, frames_);
     }
     applyPending();
+    const Clock::time_point drawn = Clock::now();
     drawScene();
     AutoreleasePool::instance().clear();
+    lastCost_.update = std::chrono::duration<double>(drawn - start).count();
+    lastCost_.draw = std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
 void Director::drawScene() {

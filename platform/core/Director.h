@@ -81,6 +81,13 @@ public:
     // One frame of dt seconds (does nothing while the animation is stopped).
     void mainLoop(double dt);
     uint64_t getTotalFrames() const { return frames_; }
+    // What the last frame cost, in seconds on the steady clock: its update
+    // (the queue, input, the tick and a scene change) and its draw. For the
+    // frame benchmarks; the game never reads it.
+    struct FrameCost {
+        double update = 0, draw = 0;
+    };
+    const FrameCost& getLastFrameCost() const { return lastCost_; }
     // Seconds of frame time since the director was made.
     double getTotalTime() const { return totalTime_; }
     // Safe from any thread: runs fn at the start of the next frame.
@@ -157,6 +164,7 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     double totalTime_ = 0;
+    FrameCost lastCost_;
 
     std::vector<Scene*> stack_;  // retained; the top is the scene the child sees
     Scene* running_ = nullptr;   // retained; the top of the stack or a transition
