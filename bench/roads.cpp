@@ -6,6 +6,10 @@
 // largest frame and the launch; at the end the process's peak memory over
 // the whole level list. A frame counts for the scene that was on screen when
 // it began (the frame that builds the next scene counts for the one leaving).
+// Pictures decode on their own thread (TextureCache.h); between frames the
+// benchmark gives that thread the rest of each 1/60 s, as a device's display
+// leaves it, and counts the pictures a frame had to decode itself
+// ("decoded_in_frame").
 //
 //     taskset -c 3 build/release/bench_roads            # one core
 //     build/release/bench_roads --benchmark_filter=typical
@@ -29,6 +33,7 @@
 #include "bench/fullsize/RoadPlay.h"
 #include "platform/core/Director.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
 
 namespace {
@@ -120,10 +125,17 @@ void BM_Road(benchmark::State& state, const std::string& road) {
                 worstFrame = director->getTotalFrames();
             }
         };
+        // Between frames the display's idle rest of each 1/60 s goes to the
+        // picture decoding thread, as on a device (frames here follow one
+        // another at once); the frame listeners are outside the frame's cost.
         int listener = director->addFrameListener([&](double) {
             record();
+            const platform::Director::FrameCost& c = director->getLastFrameCost();
+            const double idle = 1.0 / 60 - c.update - c.draw;
+            if (director->getTotalFrames() > 1 && idle > 0) platform::TextureCache::instance().waitForLoads(idle);
             current = game.sceneName();
         });
+        const uint64_t decodedHere = platform::TextureCache::instance().picturesDecodedOnFrameThread();
         bool finished = play.playToEnd(failure);
         record();
         director->removeFrameListener(listener);
@@ -141,6 +153,8 @@ void BM_Road(benchmark::State& state, const std::string& road) {
         state.counters["launch_ms"] = ms(launch);
         state.counters["peak_rss_MB"] = static_cast<double>(peakRssKb()) / 1024.0;
         state.counters["finished"] = finished ? 1 : 0;
+        state.counters["decoded_in_frame"] = static_cast<double>(
+            platform::TextureCache::instance().picturesDecodedOnFrameThread() - decodedHere);
     }
 }
 

@@ -369,8 +369,6 @@ void Director::mainLoop(double dt) {
         input_.clear();
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     ++frames_;
     scheduler_->beginFrame(frames_);
     std::vector<std::function<void()>> queued;
@@ -387,6 +385,8 @@ void Director::mainLoop(double dt) {
         fn(dt);
     }
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     deliverInput();
     if (!paused_) {
         totalTime_ += dt;

@@ -88,8 +88,10 @@ public:
     void mainLoop(double dt);
     uint64_t getTotalFrames() const { return frames_; }
     // What the last frame cost, in seconds on the steady clock: its update
-    // (the queue, input, the tick and a scene change) and its draw. For the
-    // frame benchmarks; the game never reads it.
+    // (input, the tick and a scene change) and its draw, with the pictures
+    // let go after a scene change. The frame queue and the frame listeners
+    // (probes, the recording audio's clock) are left out. For the frame
+    // benchmarks; the game never reads it.
     struct FrameCost {
         double update = 0, draw = 0;
     };

@@ -102,16 +102,21 @@ void TextureCache::decodeLoop() {
             done_.notify_all();
             continue;
         }
-        load->state = Load::DECODING;
         ++busy_;
-        lock.unlock();
-        load->decode();
-        lock.lock();
-        load->state = Load::DONE;
+        decodeHere(lock, *load);
         --busy_;
-        ++decoded_;
         done_.notify_all();
     }
+}
+
+void TextureCache::decodeHere(std::unique_lock<std::mutex>& lock, Load& load) {
+    load.state = Load::DECODING;
+    lock.unlock();
+    load.decode();
+    lock.lock();
+    load.state = Load::DONE;
+    ++decoded_;
+    done_.notify_all();
 }
 
 void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load) {
@@ -120,14 +125,8 @@ void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load)
         if (load->state == Load::QUEUED) {
             // Needed before the decoding thread came to it: decoded here.
             queue_.erase(std::find(queue_.begin(), queue_.end(), load));
-            load->state = Load::DECODING;
-            lock.unlock();
-            load->decode();
-            lock.lock();
-            load->state = Load::DONE;
-            ++decoded_;
+            decodeHere(lock, *load);
             ++decodedOnFrameThread_;
-            done_.notify_all();
         } else {
             done_.wait(lock, [&] { return load->state == Load::DONE; });
         }
@@ -161,13 +160,7 @@ void TextureCache::finishLoads() {
     while (!queue_.empty()) {
         std::shared_ptr<Load> load = std::move(queue_.front());
         queue_.pop_front();
-        if (load.use_count() == 1) continue;
-        load->state = Load::DECODING;
-        lock.unlock();
-        load->decode();
-        lock.lock();
-        load->state = Load::DONE;
-        ++decoded_;
+        if (load.use_count() > 1) decodeHere(lock, *load);
     }
     done_.wait(lock, [this] { return busy_ == 0; });
     done_.notify_all();

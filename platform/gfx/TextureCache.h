@@ -113,6 +113,9 @@ private:
     void startLoad(const std::string& name, Texture2D* texture, std::vector<uint8_t> bytes);
     void arrive(Texture2D& texture, const std::shared_ptr<Load>& load);
     void decodeLoop();
+    // Decodes a load taken off the queue on the calling thread, the lock
+    // released meanwhile.
+    void decodeHere(std::unique_lock<std::mutex>& lock, Load& load);
     const Entry* entryOf(const Texture2D* texture) const;
 
     std::map<std::string, Entry> textures_;
