@@ -1,9 +1,5 @@
 #include "platform/gfx/TextureCache.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -89,8 +85,6 @@ void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::v
 }
 
 void TextureCache::decodeLoop() {
-    // The frame comes first: this thread takes what time the frame leaves.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

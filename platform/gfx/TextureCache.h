@@ -13,7 +13,9 @@
 // one frame; decoding them there would stall that frame. So a picture file is
 // read (through FileUtils, on the frame thread) and its header gives the
 // texture's size at once, but its pixels are decoded on the cache's decoding
-// thread, which runs at the lowest priority, while the transition plays. The
+// thread while the transition plays. That thread keeps the frame thread's
+// priority: a frame that has to wait for it never waits on a starved thread.
+// The
 // decoded pixels are handed to the texture on the frame thread, the first
 // time the texture's pixels are needed (drawing, reading, hit tests): if the
 // decoding thread has finished, that is a pointer swap; if it is on that
