@@ -10,16 +10,30 @@
 //                           (target: < 15), differing_pixels compares
 //                           the two pictures (only the turned sprite's
 //                           edge may differ: the same work was done)
+//
+// Pictures under a map, each drawn by pixman and by our span loop in one run
+// (interleaved, so both see the same machine); the counters give ns a pixel
+// of the box each draw covers, and the span loop's speed-up:
+//   BM_TurnedQuads          a 300 x 300 picture turned 17 degrees, scaled
+//                           1.1 (target: 2.5 ns a pixel or less, about 3.5
+//                           times pixman's generic affine bilinear path)
+//   BM_HalfPixelQuads       the same picture unscaled at a half pixel in x
+//                           and in y, against the whole-pixel 1:1 blend
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
 #include <cmath>
 #include <vector>
 
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
+#include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/nodes/Sprite.h"
@@ -204,5 +218,110 @@ void BM_RendererOverhead(benchmark::State& state) {
     state.counters["overhead_pct"] = raw > 0 ? (rendered / raw - 1.0) * 100.0 : 0;
 }
 BENCHMARK(BM_RendererOverhead)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// --- pictures under a map ----------------------------------------------------------
+
+struct MappedQuad {
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, nullptr, 0);
+    RefPtr<Texture2D> picture;
+    MappedQuad() {
+        // A soft round picture with alpha, like a balloon.
+        const int n = 300;
+        std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float d = std::hypot(x + 0.5f - n / 2.0f, y + 0.5f - n / 2.0f) / (n / 2.0f);
+                uint8_t* p = &px[(static_cast<size_t>(y) * n + x) * 4];
+                p[0] = static_cast<uint8_t>(x);
+                p[1] = static_cast<uint8_t>(y);
+                p[2] = 120;
+                p[3] = static_cast<uint8_t>(d >= 1 ? 0 : std::min(255.0f, (1 - d) * 600));
+            }
+        picture = RefPtr<Texture2D>(new Texture2D());
+        picture->release();
+        picture->initWithData(px.data(), px.size(), Texture2D::PixelFormat::RGBA8888, n, n, Size(n, n));
+        pixman_color_t grey{0x8000, 0x8000, 0x8000, 0xFFFF};
+        pixman_rectangle16_t all{0, 0, kW, kH};
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, target, &grey, 1, &all);
+    }
+    ~MappedQuad() { pixman_image_unref(target); }
+    // Texel to pixel: centred on (512, 384) plus the offset, scaled, turned.
+    static Affine2D map(double degrees, double scale, double dx, double dy) {
+        double r = degrees * M_PI / 180.0, c = std::cos(r) * scale, s = std::sin(r) * scale;
+        return Affine2D{c, s, -s, c, 512 + dx, 384 + dy} * Affine2D{1, 0, 0, 1, -150, -150};
+    }
+    // The pixels of the box the map's picture covers.
+    static double boxPixels(const Affine2D& f) {
+        double xs[4] = {f.tx, f.applyX(300, 0), f.applyX(0, 300), f.applyX(300, 300)};
+        double ys[4] = {f.ty, f.applyY(300, 0), f.applyY(0, 300), f.applyY(300, 300)};
+        return (std::ceil(*std::max_element(xs, xs + 4)) - std::floor(*std::min_element(xs, xs + 4))) *
+               (std::ceil(*std::max_element(ys, ys + 4)) - std::floor(*std::min_element(ys, ys + 4)));
+    }
+    void draw(const Affine2D& f, uint8_t opacity) {
+        RasterTarget t;
+        t.image = target;
+        t.clipX1 = kW;
+        t.clipY1 = kH;
+        RasterPaint p;
+        p.opacity = opacity;
+        Rasterizer::drawImage(t, picture->pixmanImage(), 0, 0, 300, 300, f, true, p);
+    }
+};
+
+// Runs the variants by turns in every iteration and reports each one's ns a
+// pixel; the iteration time is the last variant's (the span loop), and the
+// speed-up is the first's time over the last's.
+void byTurns(benchmark::State& state, double pixels,
+             const std::vector<std::pair<const char*, std::function<void()>>>& variants) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> spent(variants.size(), 0.0);
+    for (auto _ : state) {
+        double last = 0;
+        for (size_t i = 0; i < variants.size(); ++i) {
+            auto t0 = Clock::now();
+            variants[i].second();
+            benchmark::ClobberMemory();
+            last = std::chrono::duration<double>(Clock::now() - t0).count();
+            spent[i] += last;
+        }
+        state.SetIterationTime(last);
+    }
+    Rasterizer::setSpanLoop(true);
+    double n = static_cast<double>(state.iterations()) * pixels;
+    for (size_t i = 0; i < variants.size(); ++i)
+        state.counters[std::string(variants[i].first) + "_ns_px"] = spent[i] / n * 1e9;
+    state.counters["speedup"] = spent.back() > 0 ? spent.front() / spent.back() : 0;
+}
+
+// The drawing by pixman's path, then by the span loop.
+std::function<void()> byPixman(std::function<void()> draw) {
+    return [draw] {
+        Rasterizer::setSpanLoop(false);
+        draw();
+    };
+}
+std::function<void()> bySpans(std::function<void()> draw) {
+    return [draw] {
+        Rasterizer::setSpanLoop(true);
+        draw();
+    };
+}
+
+void BM_TurnedQuads(benchmark::State& state) {
+    MappedQuad q;
+    Affine2D f = MappedQuad::map(17, 1.1, 0, 0);
+    auto draw = [&] { q.draw(f, 230); };
+    byTurns(state, MappedQuad::boxPixels(f), {{"pixman", byPixman(draw)}, {"spans", bySpans(draw)}});
+}
+BENCHMARK(BM_TurnedQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_HalfPixelQuads(benchmark::State& state) {
+    MappedQuad q;
+    Affine2D half = MappedQuad::map(0, 1, 0.5, 0.5), whole = MappedQuad::map(0, 1, 0, 0);
+    auto halfDraw = [&] { q.draw(half, 255); };
+    byTurns(state, 300.0 * 300.0,
+            {{"pixman", byPixman(halfDraw)}, {"one_to_one", [&] { q.draw(whole, 255); }}, {"spans", bySpans(halfDraw)}});
+}
+BENCHMARK(BM_HalfPixelQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gfx/BilinearSpans.h"
+
 namespace platform {
 
 namespace {
@@ -76,10 +78,16 @@ bool isIntegerTranslation(const Affine2D& m) {
     return m.a == 1 && m.d == 1 && m.b == 0 && m.c == 0 && m.tx == std::round(m.tx) && m.ty == std::round(m.ty);
 }
 
-bool setTransform(pixman_image_t* img, const Affine2D& inv) {
-    const double limit = 30000.0;  // pixman's 16.16 fixed point
+// Whether the map can be held in pixman's 16.16 fixed point.
+bool fitsFixed(const Affine2D& inv) {
+    const double limit = 30000.0;
     for (double v : {inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty})
         if (!std::isfinite(v) || std::fabs(v) > limit) return false;
+    return true;
+}
+
+bool setTransform(pixman_image_t* img, const Affine2D& inv) {
+    if (!fitsFixed(inv)) return false;
     pixman_transform_t t;
     t.matrix[0][0] = pixman_double_to_fixed(inv.a);
     t.matrix[0][1] = pixman_double_to_fixed(inv.c);
@@ -178,6 +186,38 @@ void blend(const RasterTarget& t, pixman_image_t* src, int srcX, int srcY, pixma
             run(PIXMAN_OP_ADD, m.p);
             break;
         }
+        case BlendMode::KEEP: {
+            // What goes: the picture's area (the coverage, else the box)
+            // less the picture's alpha; then the target loses that much.
+            PixRef gone(pixman_image_create_bits(PIXMAN_a8, box.w(), box.h(), nullptr, 0));
+            if (!gone.p) break;
+            if (coverage) {
+                pixman_image_composite32(PIXMAN_OP_SRC, coverage, nullptr, gone.p, 0, 0, 0, 0, 0, 0, box.w(), box.h());
+            } else {
+                pixman_color_t all{0, 0, 0, 0xFFFF};
+                pixman_rectangle16_t r{0, 0, static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
+                pixman_image_fill_rectangles(PIXMAN_OP_SRC, gone.p, &all, 1, &r);
+            }
+            PixRef am = alphaMask(paint.opacity, nullptr, box);
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, src, am.p, gone.p, srcX, srcY, 0, 0, 0, 0, box.w(),
+                                     box.h());
+            PixRef black = solidImage(pixman_color_t{0, 0, 0, 0xFFFF});
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, black.p, gone.p, t.image, 0, 0, 0, 0, box.x0, box.y0,
+                                     box.w(), box.h());
+            break;
+        }
+        case BlendMode::STRAIGHT: {
+            // The picture tinted and faded into a box of its own, then
+            // blended by its own alpha.
+            PixRef s(pixman_image_create_bits(PIXMAN_a8r8g8b8, box.w(), box.h(), nullptr, 0));
+            if (!s.p) break;
+            PixRef m = paint.tinted() ? tintMask(paint, coverage, box) : alphaMask(paint.opacity, coverage, box);
+            pixman_image_composite32(PIXMAN_OP_SRC, src, m.p, s.p, srcX, srcY, 0, 0, 0, 0, box.w(), box.h());
+            pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, s.p, nullptr, t.image, 0, 0, 0, 0, box.x0, box.y0,
+                                     box.w(), box.h());
+            pixman_image_composite32(PIXMAN_OP_ADD, s.p, s.p, t.image, 0, 0, 0, 0, box.x0, box.y0, box.w(), box.h());
+            break;
+        }
         case BlendMode::NORMAL:
             if (!paint.tinted()) {
                 PixRef am = alphaMask(paint.opacity, coverage, box);
@@ -193,6 +233,33 @@ void blend(const RasterTarget& t, pixman_image_t* src, int srcX, int srcY, pixma
     });
 }
 
+// Bilinear pictures under a map go through our own span loop (pixman's
+// generic affine fetcher is several times slower), when the formats allow.
+bool gSpanLoop = true;
+
+bool spansTake(const RasterTarget& t, pixman_image_t* source, const Affine2D& inv, bool bilinear,
+               const RasterPaint& paint) {
+    bool mode = paint.mode == BlendMode::NORMAL || paint.mode == BlendMode::ADDITIVE || paint.mode == BlendMode::ERASE;
+    return gSpanLoop && mode && bilinear && fitsFixed(inv) && BilinearSpans::takes(source, t.image);
+}
+
+void drawSpans(const RasterTarget& t, const SpanSource& source, const Affine2D& inv, const Box& box,
+               pixman_image_t* coverage, const RasterPaint& paint) {
+    SpanTarget st;
+    st.bits = pixman_image_get_data(t.image);
+    st.strideWords = pixman_image_get_stride(t.image) / 4;
+    st.x0 = box.x0;
+    st.y0 = box.y0;
+    st.x1 = box.x1;
+    st.y1 = box.y1;
+    if (coverage) {
+        st.coverage = reinterpret_cast<const uint8_t*>(pixman_image_get_data(coverage));
+        st.coverageStride = pixman_image_get_stride(coverage);
+    }
+    withColorMask(t, box, paint.mask,
+                  [&] { BilinearSpans::draw(source, FixedAffine::fromDouble(inv), st, SpanPaint::from(paint)); });
+}
+
 } // namespace
 
 Affine2D Affine2D::inverse() const {
@@ -201,6 +268,10 @@ Affine2D Affine2D::inverse() const {
     double inv = 1.0 / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
 }
+
+void Rasterizer::setSpanLoop(bool on) { gSpanLoop = on; }
+
+bool Rasterizer::spanLoop() { return gSpanLoop; }
 
 pixman_color_t Rasterizer::premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     // 16-bit channels: byte * 257; premultiplying in 16 bits keeps the
@@ -228,6 +299,15 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
     if (inv.determinant() == 0) return;
     inv = snapped(inv);
 
+    // pixman's own scaled-bilinear path is quicker than ours for pictures
+    // that are only scaled; unscaled ones off the pixel grid (half-pixel
+    // positions), quarter turns and everything turned come here.
+    bool onlyScaled = inv.b == 0 && inv.c == 0 && !(inv.a == 1 && inv.d == 1);
+    if (!isIntegerTranslation(inv) && !onlyScaled && spansTake(target, source, inv, bilinear, paint)) {
+        SpanSource s = BilinearSpans::sourceOf(source, sx, sy, sw, sh, aligned ? SpanSource::kPad : SpanSource::kNone);
+        drawSpans(target, s, inv, box, nullptr, paint);
+        return;
+    }
     PixRef view = subImage(source, sx, sy, sw, sh);
     if (!view.p) return;
     int srcX = box.x0, srcY = box.y0;
@@ -239,7 +319,21 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
         pixman_image_set_filter(view.p, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(view.p, aligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
     }
-    blend(target, view.p, srcX, srcY, nullptr, box, paint);
+    // Keep changes the target wherever it is drawn, so a turned picture
+    // keeps to its own area of the box.
+    PixRef area;
+    if (!aligned && paint.mode == BlendMode::KEEP) {
+        area = PixRef(pixman_image_create_bits(PIXMAN_a8, box.w(), box.h(), nullptr, 0));
+        if (!area.p) return;
+        auto fx = [](double v) { return pixman_double_to_fixed(std::clamp(v, -30000.0, 30000.0)); };
+        pixman_point_fixed_t c[4];
+        const double cx[4] = {0, static_cast<double>(sw), static_cast<double>(sw), 0};
+        const double cy[4] = {0, 0, static_cast<double>(sh), static_cast<double>(sh)};
+        for (int i = 0; i < 4; ++i) c[i] = {fx(f.applyX(cx[i], cy[i]) - box.x0), fx(f.applyY(cx[i], cy[i]) - box.y0)};
+        pixman_triangle_t tris[2] = {{c[0], c[1], c[2]}, {c[0], c[2], c[3]}};
+        pixman_add_triangles(area.p, 0, 0, 2, tris);
+    }
+    blend(target, view.p, srcX, srcY, area.p, box, paint);
 }
 
 void Rasterizer::drawTriangles(const RasterTarget& target, pixman_image_t* source, const Affine2D& texelToPixel,
@@ -270,9 +364,16 @@ void Rasterizer::drawTriangles(const RasterTarget& target, pixman_image_t* sourc
 
     PixRef src;
     if (source) {
-        src = subImage(source, 0, 0, pixman_image_get_width(source), pixman_image_get_height(source));
         Affine2D inv = snapped(snapped(texelToPixel).inverse());
-        if (!src.p || inv.determinant() == 0 || !setTransform(src.p, inv)) return;
+        if (inv.determinant() == 0) return;
+        if (spansTake(target, source, inv, bilinear, paint)) {
+            SpanSource s = BilinearSpans::sourceOf(source, 0, 0, pixman_image_get_width(source),
+                                                   pixman_image_get_height(source), SpanSource::kPad);
+            drawSpans(target, s, inv, box, coverage.p, paint);
+            return;
+        }
+        src = subImage(source, 0, 0, pixman_image_get_width(source), pixman_image_get_height(source));
+        if (!src.p || !setTransform(src.p, inv)) return;
         pixman_image_set_filter(src.p, bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST, nullptr, 0);
         pixman_image_set_repeat(src.p, PIXMAN_REPEAT_PAD);
     } else {
@@ -301,11 +402,14 @@ void Rasterizer::drawSolidQuad(const RasterTarget& target, const PixelPoint corn
     drawTriangles(target, nullptr, Affine2D(), false, tris, 2, paint, &color);
 }
 
-void Rasterizer::clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]) {
+void Rasterizer::clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4], bool withinClip) {
     if (!target.image) return;
     Box box{0, 0, pixman_image_get_width(target.image), pixman_image_get_height(target.image)};
+    if (withinClip) box = clipped(box, target);
+    if (box.empty()) return;
     withColorMask(target, box, mask, [&] {
-        pixman_rectangle16_t r{0, 0, static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
+        pixman_rectangle16_t r{static_cast<int16_t>(box.x0), static_cast<int16_t>(box.y0),
+                               static_cast<uint16_t>(box.w()), static_cast<uint16_t>(box.h())};
         pixman_image_fill_rectangles(PIXMAN_OP_SRC, target.image, &color, 1, &r);
     });
 }

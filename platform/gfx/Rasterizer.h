@@ -3,11 +3,20 @@
 // pictures, triangles and fills into a target, in premultiplied ARGB.
 //
 // Blending is done by pixman operators: normal = OVER, additive = ADD,
-// erase = OUT_REVERSE (dst * (1 - src alpha)). A tint needs its destination
+// erase = OUT_REVERSE (dst * (1 - src alpha)). Keep (dst * src alpha, only
+// where the picture lies) removes dst * (1 - src alpha) through the picture's
+// area. Straight (src * src alpha + dst * (1 - src alpha), for pictures whose
+// colour may exceed their alpha) is OUT_REVERSE, then ADD of the picture
+// through its own alpha. A tint needs its destination
 // factor from the tinted alpha, which one pixman pass with a per-channel mask
 // cannot give, so a tinted picture is drawn in two passes: OUT_REVERSE with
 // the opacity, then ADD with the tint as a component-alpha mask; together
 // they are exactly src * tint + dst * (1 - src alpha * opacity).
+//
+// Bilinear pictures that are turned (quarter turns too), at a fraction of a
+// pixel unscaled, or skeleton triangles are sampled and blended by
+// BilinearSpans instead, with the same pixels within 1; pictures only scaled
+// keep pixman's scaled-bilinear path, which is quicker.
 #include <cstddef>
 #include <cstdint>
 
@@ -28,7 +37,7 @@ struct Affine2D {
     Affine2D inverse() const;
 };
 
-enum class BlendMode { NORMAL, ADDITIVE, ERASE };
+enum class BlendMode { NORMAL, ADDITIVE, ERASE, KEEP, STRAIGHT };
 
 struct RasterTarget {
     pixman_image_t* image = nullptr;
@@ -64,8 +73,17 @@ public:
     // (p0, p1, p2, p3 in order around it).
     static void drawSolidQuad(const RasterTarget& target, const PixelPoint corners[4], const pixman_color_t& color,
                               const RasterPaint& paint);
-    // Sets every pixel of the target (honouring the colour mask).
-    static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4]);
+    // Sets every pixel of the target (honouring the colour mask), or only
+    // those inside its clip rectangle.
+    static void clear(const RasterTarget& target, const pixman_color_t& color, const bool mask[4],
+                      bool withinClip = false);
+
+    // Bilinear pictures under a map (turned, at half-pixel positions,
+    // skeleton regions) are drawn by our own span loop (BilinearSpans) unless
+    // this is switched off, when pixman draws them as before: the comparison
+    // tests and benchmarks measure one against the other. On by default.
+    static void setSpanLoop(bool on);
+    static bool spanLoop();
 
     // Straight 8-bit colour to pixman's premultiplied 16-bit colour.
     static pixman_color_t premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a);

@@ -17,7 +17,7 @@
 namespace platform {
 
 struct Renderer::Command {
-    enum Kind { QUAD, TRIANGLES, RECT, CLEAR, MASK, CUSTOM, PUSH, POP } kind = QUAD;
+    enum Kind { QUAD, TRIANGLES, RECT, CLEAR, MASK, CUSTOM, PUSH, POP, CLIP } kind = QUAD;
     RefPtr<Texture2D> texture;
     TexturedQuad quad;
     std::vector<TexturedVertex> vertices;
@@ -37,6 +37,7 @@ struct Renderer::Bound {
     Affine2D view;
     RasterTarget raster;
     bool bottomRowFirst = false;
+    bool clipped = false;  // a clip rectangle: clears stay inside it too
 };
 
 namespace {
@@ -50,6 +51,7 @@ BlendMode modeOf(const BlendFunc& f) {
         if (f.src == F::ZERO) return BlendMode::ERASE;
     }
     if (f.dst == F::ONE && (f.src == F::ONE || f.src == F::SRC_ALPHA)) return BlendMode::ADDITIVE;
+    if (f == BlendFunc::KEEP) return BlendMode::KEEP;
     logOnce("renderer:blend:" + std::to_string(static_cast<int>(f.src)) + ":" + std::to_string(static_cast<int>(f.dst)),
             "Renderer: blend function (%d, %d) is drawn as normal blending", static_cast<int>(f.src),
             static_cast<int>(f.dst));
@@ -94,6 +96,7 @@ void Renderer::reset() {
     std::fill(colorMask_, colorMask_ + 4, true);
     executing_ = false;
     queuedDepth_ = 0;
+    queuedClips_ = 0;
     executed_ = 0;
     framesEnded_ = 0;
     windowSize_ = Size(kDefaultWindowWidth, kDefaultWindowHeight);
@@ -129,14 +132,8 @@ void Renderer::beginFrame(const Color4F& clearColour) {
     runDeferred();
     // A frame starts on the window: any target left bound by unbalanced
     // begin/end calls is dropped.
-    if (queuedDepth_ != 0) {
-        log("Renderer: %d render targets were left bound; dropped", queuedDepth_);
-        for (; queuedDepth_ > 0; --queuedDepth_) {
-            Command c;
-            c.kind = Command::POP;
-            queue_.push_back(std::move(c));
-        }
-    }
+    dropUnbalanced(queuedClips_, "clip rectangles were left set");
+    dropUnbalanced(queuedDepth_, "render targets were left bound");
     clear(clearColour);
 }
 
@@ -144,6 +141,7 @@ void Renderer::endFrame() {
     render();
     if (!stack_.empty()) stack_.clear();
     queuedDepth_ = 0;
+    queuedClips_ = 0;
     layersUsed_ = 0;
     ++framesEnded_;
 }
@@ -251,12 +249,34 @@ void Renderer::pushRenderTarget(const RenderTarget& target) {
     enqueue(std::move(c));
 }
 
-void Renderer::popRenderTarget() {
-    if (queuedDepth_ == 0) {
-        log("Renderer: render target ended that was never begun");
+void Renderer::popRenderTarget() { popQueued(queuedDepth_, "render target"); }
+
+void Renderer::pushClipRect(const Rect& designRect) {
+    Command c;
+    c.kind = Command::CLIP;
+    c.rect = designRect;
+    ++queuedClips_;
+    enqueue(std::move(c));
+}
+
+void Renderer::popClipRect() { popQueued(queuedClips_, "clip rectangle"); }
+
+void Renderer::dropUnbalanced(int& depth, const char* what) {
+    if (depth == 0) return;
+    log("Renderer: %d %s; dropped", depth, what);
+    for (; depth > 0; --depth) {
+        Command c;
+        c.kind = Command::POP;
+        queue_.push_back(std::move(c));
+    }
+}
+
+void Renderer::popQueued(int& depth, const char* what) {
+    if (depth == 0) {
+        log("Renderer: %s ended that was never begun", what);
         return;
     }
-    --queuedDepth_;
+    --depth;
     Command c;
     c.kind = Command::POP;
     enqueue(std::move(c));
@@ -321,6 +341,26 @@ void Renderer::execute(Command& c) {
     case Command::POP:
         if (stack_.size() > 1) stack_.pop_back();
         break;
+    case Command::CLIP: {
+        Bound b = bound();
+        const Rect& r = c.rect;
+        double xs[4], ys[4];
+        const double cx[4] = {r.getMinX(), r.getMaxX(), r.getMaxX(), r.getMinX()};
+        const double cy[4] = {r.getMinY(), r.getMinY(), r.getMaxY(), r.getMaxY()};
+        for (int i = 0; i < 4; ++i) {
+            xs[i] = b.view.applyX(cx[i], cy[i]);
+            ys[i] = b.view.applyY(cx[i], cy[i]);
+        }
+        auto edge = [](double v) { return static_cast<int>(std::clamp(std::round(v), -1.0e8, 1.0e8)); };
+        RasterTarget& t = b.raster;
+        t.clipX0 = std::max(t.clipX0, edge(*std::min_element(xs, xs + 4)));
+        t.clipY0 = std::max(t.clipY0, edge(*std::min_element(ys, ys + 4)));
+        t.clipX1 = std::max(t.clipX0, std::min(t.clipX1, edge(*std::max_element(xs, xs + 4))));
+        t.clipY1 = std::max(t.clipY0, std::min(t.clipY1, edge(*std::max_element(ys, ys + 4))));
+        b.clipped = true;
+        stack_.push_back(std::move(b));
+        break;
+    }
     case Command::MASK:
         std::copy(c.mask, c.mask + 4, colorMask_);
         break;
@@ -333,7 +373,7 @@ void Renderer::execute(Command& c) {
         // As glClear: the colour is stored as given, not premultiplied.
         auto wide = [&](float v) { return static_cast<uint16_t>(byte(v) * 257); };
         pixman_color_t col{wide(c.clearColor.r), wide(c.clearColor.g), wide(c.clearColor.b), wide(c.clearColor.a)};
-        Rasterizer::clear(b.raster, col, colorMask_);
+        Rasterizer::clear(b.raster, col, colorMask_, b.clipped);
         if (b.texture) b.texture->markChanged();
         break;
     }
@@ -362,6 +402,8 @@ void Renderer::execute(Command& c) {
         paint.b = q.color.b;
         paint.opacity = q.opacity;
         paint.mode = modeOf(q.blend);
+        // A render texture is blended by its straight-alpha factors as GL would (BlendFunc.h).
+        if (q.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && tex->isRenderTarget()) paint.mode = BlendMode::STRAIGHT;
         if (paint.opacity == 0 && paint.mode != BlendMode::ADDITIVE) break;
         Rasterizer::drawImage(b.raster, tex->pixmanImage(), u0, v0, u1 - u0, v1 - v0, f, tex->isAntiAlias(), paint);
         if (b.texture) b.texture->markChanged();

@@ -161,6 +161,18 @@ public:
     // The mapping of the window framebuffer.
     AffineTransform windowDesignToPixels() const;
 
+    // --- clipping by a rectangle (queued) -------------------------------------------
+    // Until popClipRect, drawing and clears of the bound framebuffer stay
+    // inside this design-space rectangle (its axis-aligned bounds, edges
+    // rounded to the nearest pixel of the framebuffer), within any clip
+    // already set. No layer is needed: clipping layouts and rectangular
+    // stencils draw straight onto the frame. A render target pushed inside
+    // keeps its own clip.
+    void pushClipRect(const Rect& designRect);
+    void popClipRect();
+    // Window layers taken this frame (tests see that a clip needs none).
+    size_t layersInUse() const { return layersUsed_; }
+
     // --- texture upload, shaped like GL ES 2's ------------------------------------
     // Binds the texture of that name (Texture2D::getName) as the 2D texture;
     // 0, or a name no live texture has, unbinds.
@@ -208,6 +220,10 @@ private:
     const Bound& bound() const;
     Bound windowBound() const;
     void ensureWindow();
+    // Queues the end of a render target or clip rectangle counted by depth.
+    void popQueued(int& depth, const char* what);
+    // Ends every render target or clip rectangle still counted by depth.
+    void dropUnbalanced(int& depth, const char* what);
 
     static constexpr float kDefaultWindowWidth = 1024, kDefaultWindowHeight = 768;
     Size windowSize_{kDefaultWindowWidth, kDefaultWindowHeight};
@@ -219,6 +235,7 @@ private:
     bool colorMask_[4] = {true, true, true, true};
     bool executing_ = false;
     int queuedDepth_ = 0;
+    int queuedClips_ = 0;
     uint64_t executed_ = 0;
     // Deferred callbacks with the number of frames ended when they were added;
     // one is due once a frame has ended after it.

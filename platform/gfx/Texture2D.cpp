@@ -196,6 +196,7 @@ void Texture2D::replaceImage(pixman_image* image, PixelFormat format, int w, int
     pixelsHigh_ = h;
     contentSize_ = contentSize;
     opaque_ = opaque;
+    renderTarget_ = false;
     ++version_;
 }
 
@@ -340,6 +341,7 @@ bool Texture2D::initAsRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat f
     }
     replaceImage(img, format, pixelsWide, pixelsHigh,
                  Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh)), format == PixelFormat::RGB888);
+    renderTarget_ = true;
     return true;
 }
 

@@ -85,6 +85,10 @@ public:
     void adopt(PreparedPixels&& pixels);
     // A cleared texture to draw into (render textures): RGBA8888 or RGB888.
     bool initAsRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat format);
+    // Made by initAsRenderTarget (and not given pixels since): it holds what
+    // was drawn into it, as a GL framebuffer does, which a colour mask may
+    // leave with more colour than alpha.
+    bool isRenderTarget() const { return renderTarget_; }
 
     PixelFormat getPixelFormat() const { return format_; }
     int getPixelsWide() const { return pixelsWide_; }
@@ -140,6 +144,7 @@ private:
     unsigned name_;
     bool antiAlias_ = true;
     bool opaque_ = false;
+    bool renderTarget_ = false;
     uint64_t version_ = 0;
     std::function<void(Texture2D&)> arrive_;
 };

@@ -6,6 +6,7 @@
 #include <pixman.h>
 
 #include "platform/gfx/Renderer.h"
+#include "platform/nodes/DrawNode.h"
 #include "platform/gfx/Texture2D.h"
 
 namespace platform {
@@ -35,6 +36,47 @@ void applyMask(Texture2D* content, Texture2D* mask, uint32_t minAlpha, bool inve
         }
     }
     content->markChanged();
+}
+
+// The stencil's rectangle in design space when the stencil is a draw node
+// holding one opaque axis-aligned rectangle on whole pixels: then it lets
+// through exactly the pixels of that rectangle, and a clip rectangle does
+// the same work without layers.
+bool wholePixelRectangle(Node* stencil, const AffineTransform& world, Rect& out) {
+    auto* shape = dynamic_cast<DrawNode*>(stencil);
+    if (!shape || shape->getChildrenCount() != 0 || shape->getDisplayedOpacity() != 255) return false;
+    if (!(shape->getBlendFunc() == BlendFunc::ALPHA_PREMULTIPLIED)) return false;
+    const std::vector<TexturedVertex>& v = shape->getTriangles();
+    if (v.size() != 6) return false;
+    AffineTransform m = world * shape->getNodeToParentTransform();
+    if (m.b != 0 || m.c != 0) return false;
+    Vec2 p[6];
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < 6; ++i) {
+        if (v[i].color.a != 255) return false;
+        p[i] = m.apply(v[i].position);
+        minX = std::min(minX, p[i].x);
+        maxX = std::max(maxX, p[i].x);
+        minY = std::min(minY, p[i].y);
+        maxY = std::max(maxY, p[i].y);
+    }
+    auto whole = [](float f) { return std::isfinite(f) && std::fabs(f - std::round(f)) < 1e-3f; };
+    if (!whole(minX) || !whole(minY) || !whole(maxX) || !whole(maxY) || maxX <= minX || maxY <= minY) return false;
+    // Every corner on the rectangle's corners, and the two triangles fill it.
+    double area = 0;
+    for (int i = 0; i < 6; ++i) {
+        bool cornerX = std::fabs(p[i].x - minX) < 1e-3f || std::fabs(p[i].x - maxX) < 1e-3f;
+        bool cornerY = std::fabs(p[i].y - minY) < 1e-3f || std::fabs(p[i].y - maxY) < 1e-3f;
+        if (!cornerX || !cornerY) return false;
+    }
+    for (int t = 0; t < 6; t += 3) {
+        Vec2 a = p[t + 1] - p[t], b = p[t + 2] - p[t];
+        area += std::fabs(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x) / 2;
+    }
+    double full = (static_cast<double>(maxX) - minX) * (static_cast<double>(maxY) - minY);
+    if (std::fabs(area - full) > 1e-3 * full) return false;
+    out = Rect(std::round(minX), std::round(minY), std::round(maxX) - std::round(minX), std::round(maxY) - std::round(minY));
+    return true;
 }
 
 } // namespace
@@ -95,6 +137,13 @@ void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentTransf
         return;
     }
     AffineTransform world = parentTransform * getNodeToParentTransform();
+    Rect rectangle;
+    if (!inverted_ && wholePixelRectangle(stencil_, world, rectangle)) {
+        renderer.pushClipRect(rectangle);
+        Node::visit(renderer, parentTransform, parentFlags);
+        renderer.popClipRect();
+        return;
+    }
     // The content and the stencil each go into a window-sized layer; the
     // stencil's pixels then decide which content pixels survive.
     Texture2D* content = renderer.beginLayer();

@@ -8,6 +8,10 @@
 // pixel the stencil covers at all counts. Without a visible stencil nothing
 // shows, unless the node is inverted, when everything does. The edge of the
 // clip is hard, pixel by pixel.
+//
+// A stencil that is a draw node holding one opaque axis-aligned rectangle
+// on whole pixels (not inverted) clips by that rectangle, straight onto the
+// frame; any other stencil goes through two window-sized layers.
 #include <cstdint>
 
 #include "platform/core/Node.h"

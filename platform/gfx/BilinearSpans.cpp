@@ -1,0 +1,551 @@
+#include "platform/gfx/BilinearSpans.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define DINO_SPANS_SSE2 1
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The fetch also has an AVX2 form, chosen at run time where the processor
+// has it (SSE2 is all that x86-64 promises).
+#include <immintrin.h>
+#define DINO_SPANS_AVX2 1
+#endif
+#endif
+
+namespace platform {
+
+namespace {
+
+// Pixels of a row are fetched into a buffer of this many, then blended.
+constexpr int kChunk = 256;
+constexpr int64_t kOne = 65536, kHalf = 32768;
+// Pictures of up to this many texels that are transparent outside get a
+// bordered copy (see draw).
+constexpr int kBorderedMax = 96 * 96;
+
+inline uint32_t mul8(uint32_t x, uint32_t y) {
+    uint32_t t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// Narrows [first, end) to the i with lo <= start + i * step < hi; perStep
+// is 1 / step. The bounds are estimated in floating point (truncated, a step
+// wide either side), then settled exactly.
+void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
+    if (first >= end) return;
+    auto in = [&](int64_t i) {
+        int64_t v = start + i * step;
+        return v >= lo && v < hi;
+    };
+    if (step == 0) {
+        if (!in(first)) end = first;
+        return;
+    }
+    // The inside lies between the i where the value crosses lo and hi.
+    double a = static_cast<double>(lo - start) * perStep, b = static_cast<double>(hi - start) * perStep;
+    double lower = std::min(a, b) - 1, upper = std::max(a, b) + 2;
+    int64_t f = static_cast<int64_t>(std::clamp(lower, static_cast<double>(first), static_cast<double>(end)));
+    int64_t e = static_cast<int64_t>(std::clamp(upper, static_cast<double>(f), static_cast<double>(end)));
+    while (f < e && !in(f)) ++f;
+    while (e > f && !in(e - 1)) --e;
+    first = static_cast<int>(f);
+    end = static_cast<int>(e);
+}
+
+struct Texels {
+    const SpanSource& s;
+    uint32_t alphaOr;
+    explicit Texels(const SpanSource& src) : s(src), alphaOr(src.opaque ? 0xFF000000u : 0u) {}
+    const uint32_t* row(int64_t y) const { return s.bits + static_cast<ptrdiff_t>(y) * s.strideWords; }
+    // One texel by the edge rule.
+    uint32_t at(int64_t x, int64_t y) const {
+        if (s.edge == SpanSource::kPad) {
+            x = std::clamp<int64_t>(x, 0, s.width - 1);
+            y = std::clamp<int64_t>(y, 0, s.height - 1);
+        } else if (x < 0 || y < 0 || x >= s.width || y >= s.height) {
+            return 0;
+        }
+        return row(y)[x] | alphaOr;
+    }
+    // The sample's four texels lie inside the picture.
+    bool inside(int64_t x1, int64_t y1) const {
+        return static_cast<uint64_t>(x1) < static_cast<uint64_t>(s.width - 1) &&
+               static_cast<uint64_t>(y1) < static_cast<uint64_t>(s.height - 1);
+    }
+};
+
+// Bilinear blend of four texels, 7-bit weights, truncated.
+inline uint32_t lerp4(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t wx, uint32_t wy) {
+    uint32_t out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+        uint32_t l = ((tl >> sh) & 255) * (128 - wy) + ((bl >> sh) & 255) * wy;
+        uint32_t r = ((tr >> sh) & 255) * (128 - wy) + ((br >> sh) & 255) * wy;
+        out |= ((l * (128 - wx) + r * wx) >> 14) << sh;
+    }
+    return out;
+}
+
+inline uint32_t floorAverage(uint32_t a, uint32_t b) { return (a & b) + (((a ^ b) >> 1) & 0x7F7F7F7Fu); }
+
+inline uint32_t quarterSum(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint32_t m = 0x00FF00FFu;
+    uint32_t lo = (a & m) + (b & m) + (c & m) + (d & m);
+    uint32_t hi = ((a >> 8) & m) + ((b >> 8) & m) + ((c >> 8) & m) + ((d >> 8) & m);
+    return ((lo >> 2) & m) | (((hi >> 2) & m) << 8);
+}
+
+// --- fetching: a row of samples into a buffer ----------------------------------
+
+// x and y are the sample position of the first pixel (half a texel up and
+// left of the mapped centre), 16.16; dx, dy the step a pixel.
+void fetchPortable(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
+    for (int i = 0; i < n; ++i, x += dx, y += dy) {
+        int64_t x1 = x >> 16, y1 = y >> 16;
+        uint32_t wx = static_cast<uint32_t>(x >> 9) & 127, wy = static_cast<uint32_t>(y >> 9) & 127;
+        if (t.inside(x1, y1)) {
+            const uint32_t* r0 = t.row(y1) + x1;
+            const uint32_t* r1 = r0 + t.s.strideWords;
+            out[i] = lerp4(r0[0] | t.alphaOr, r0[1] | t.alphaOr, r1[0] | t.alphaOr, r1[1] | t.alphaOr, wx, wy);
+        } else {
+            out[i] = lerp4(t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1), wx, wy);
+        }
+    }
+}
+
+// A sample whose weights are 0 or one half (an unscaled picture at a
+// half-pixel position): averages of neighbours, exactly as the bilinear sum.
+inline uint32_t halfSample(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, bool acrossX, bool acrossY) {
+    if (acrossX && acrossY) return quarterSum(tl, tr, bl, br);
+    if (acrossX) return floorAverage(tl, tr);
+    if (acrossY) return floorAverage(tl, bl);
+    return tl;
+}
+
+void fetchHalfPortable(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
+    for (int i = 0; i < n; ++i, ++x1)
+        out[i] = halfSample(t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1), acrossX, acrossY);
+}
+
+// --- blending: a buffer of samples onto the target row ---------------------------
+
+template <BlendMode M>
+inline uint32_t blendPixel(uint32_t d, uint32_t s, const uint32_t m[4]) {
+    uint32_t p[4], out = 0;
+    for (int k = 0; k < 4; ++k) p[k] = mul8((s >> (8 * k)) & 255, m[k]);
+    uint32_t keep = 255 - p[3];
+    for (int k = 0; k < 4; ++k) {
+        uint32_t dc = (d >> (8 * k)) & 255;
+        uint32_t v = M == BlendMode::ADDITIVE ? dc + p[k] : M == BlendMode::ERASE ? mul8(dc, keep) : mul8(dc, keep) + p[k];
+        out |= std::min<uint32_t>(v, 255) << (8 * k);
+    }
+    return out;
+}
+
+template <BlendMode M>
+void blendPortable(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    uint32_t m[4] = {paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3]};
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == 0) continue;
+        if (cov) {
+            if (cov[i] == 0) continue;
+            for (int k = 0; k < 4; ++k) m[k] = mul8(paint.tint[k], cov[i]);
+        }
+        d[i] = blendPixel<M>(d[i], s[i], m);
+    }
+}
+
+void blendRowPortable(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    switch (paint.mode) {
+    case BlendMode::NORMAL: blendPortable<BlendMode::NORMAL>(d, s, cov, n, paint); break;
+    case BlendMode::ADDITIVE: blendPortable<BlendMode::ADDITIVE>(d, s, cov, n, paint); break;
+    case BlendMode::ERASE: blendPortable<BlendMode::ERASE>(d, s, cov, n, paint); break;
+    default: break;  // keep and straight stay with pixman
+    }
+}
+
+#if DINO_SPANS_SSE2
+
+inline __m128i mul8x8(__m128i x, __m128i y) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x0101));
+}
+
+// Two pixels in 16-bit lanes (b, g, r, a each).
+template <BlendMode M>
+inline __m128i blend2(__m128i s, __m128i d, __m128i m) {
+    __m128i p = mul8x8(s, m);
+    if (M == BlendMode::ADDITIVE) return _mm_add_epi16(d, p);
+    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i kept = mul8x8(d, _mm_xor_si128(a, _mm_set1_epi16(0xFF)));
+    return M == BlendMode::ERASE ? kept : _mm_add_epi16(kept, p);
+}
+
+template <BlendMode M>
+void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_setr_epi16(paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3], paint.tint[0],
+                                        paint.tint[1], paint.tint[2], paint.tint[3]);
+    const bool plain = M == BlendMode::NORMAL && !cov && paint.tint[0] == 255 && paint.tint[1] == 255 &&
+                       paint.tint[2] == 255 && paint.tint[3] == 255;
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), ones = _mm_set1_epi32(-1);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
+        __m128i mlo = tint, mhi = tint;
+        if (cov) {
+            uint32_t c4;
+            std::memcpy(&c4, cov + i, 4);
+            if (c4 == 0) continue;
+            __m128i c = _mm_cvtsi32_si128(static_cast<int>(c4));
+            c = _mm_unpacklo_epi8(c, c);
+            c = _mm_unpacklo_epi16(c, c);  // each coverage byte four times
+            mlo = mul8x8(tint, _mm_unpacklo_epi8(c, zero));
+            mhi = mul8x8(tint, _mm_unpackhi_epi8(c, zero));
+        }
+        // Opaque samples of an untinted, unfaded picture replace the target.
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sv, rgb), ones)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
+            continue;
+        }
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = blend2<M>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mlo);
+        __m128i hi = blend2<M>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mhi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+    if (i == n) return;
+    // The last few pixels through a group of four (the rest left transparent).
+    alignas(16) uint32_t sl[4] = {}, dl[4] = {};
+    alignas(16) uint8_t cl[4] = {};
+    std::copy(s + i, s + n, sl);
+    std::copy(d + i, d + n, dl);
+    if (cov) std::copy(cov + i, cov + n, cl);
+    blendSse2<M>(dl, sl, cov ? cl : nullptr, 4, paint);
+    std::copy(dl, dl + (n - i), d + i);
+}
+
+void blendRowSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    switch (paint.mode) {
+    case BlendMode::NORMAL: blendSse2<BlendMode::NORMAL>(d, s, cov, n, paint); break;
+    case BlendMode::ADDITIVE: blendSse2<BlendMode::ADDITIVE>(d, s, cov, n, paint); break;
+    case BlendMode::ERASE: blendSse2<BlendMode::ERASE>(d, s, cov, n, paint); break;
+    default: break;
+    }
+}
+
+// One sample from its four texels (tl, tr, bl, br as 32-bit words) and its
+// weights: wt = (128 - wx) * (128 - wy), wx * (128 - wy) and wb = (128 - wx)
+// * wy, wx * wy, as 16-bit pairs in every 32-bit lane. Four 32-bit channels.
+inline __m128i lerpSse2(__m128i texels, __m128i wt, __m128i wb) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i v = _mm_shuffle_epi32(texels, _MM_SHUFFLE(3, 1, 2, 0));  // tl, bl, tr, br
+    v = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 8));                  // tl with tr, bl with br, byte by byte
+    __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wt),
+                                _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wb));
+    return _mm_srli_epi32(sum, 14);
+}
+
+// One sample at (x, y): its texels straight from the picture when all four
+// lie inside it, else by the edge rule.
+template <int K>
+inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i wt, __m128i wb, __m128i alphaOr) {
+    wt = _mm_shuffle_epi32(wt, K * 0x55);
+    wb = _mm_shuffle_epi32(wb, K * 0x55);
+    int64_t x1 = x >> 16, y1 = y >> 16;
+    if (t.inside(x1, y1)) {
+        const uint32_t* r0 = t.row(y1) + x1;
+        __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + t.s.strideWords)));
+        return lerpSse2(_mm_or_si128(texels, alphaOr), wt, wb);
+    }
+    alignas(16) uint32_t texels[4] = {t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1)};
+    return lerpSse2(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), wt, wb);
+}
+
+// Four samples a step: their weights are worked out side by side from the
+// low bits of the positions (which wrap harmlessly in 32-bit lanes). A last
+// group of fewer than four is worked out whole and cut.
+void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
+    const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
+    const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
+    auto lanes = [](int64_t v, int64_t step) {
+        return _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + step), static_cast<int>(v + 2 * step),
+                              static_cast<int>(v + 3 * step));
+    };
+    __m128i xs = lanes(x, dx), ys = lanes(y, dy);
+    const __m128i dx4 = _mm_set1_epi32(static_cast<int>(4 * dx)), dy4 = _mm_set1_epi32(static_cast<int>(4 * dy));
+    for (int i = 0; i < n; i += 4) {
+        __m128i wx = _mm_and_si128(_mm_srli_epi32(xs, 9), m127), wy = _mm_and_si128(_mm_srli_epi32(ys, 9), m127);
+        __m128i across = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));  // 128 - wx, wx
+        __m128i up = _mm_sub_epi32(c128, wy);
+        __m128i wt = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(up, 16), up));
+        __m128i wb = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(wy, 16), wy));
+        __m128i p0 = sampleSse2<0>(t, x, y, wt, wb, alphaOr);
+        __m128i p1 = sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr);
+        __m128i p2 = sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr);
+        __m128i p3 = sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr);
+        __m128i four = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        if (i + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
+        } else {
+            alignas(16) uint32_t last[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(last), four);
+            std::copy(last, last + (n - i), out + i);
+        }
+        x += 4 * dx;
+        y += 4 * dy;
+        xs = _mm_add_epi32(xs, dx4);
+        ys = _mm_add_epi32(ys, dy4);
+    }
+}
+
+inline __m128i floorAverageSse2(__m128i a, __m128i b) {
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+
+void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
+    // The picture's inner texels four at a time, its edges by the edge rule.
+    int64_t w = t.s.width;
+    int first = static_cast<int>(std::clamp<int64_t>(-x1, 0, n));
+    int last = static_cast<int>(std::clamp<int64_t>(w - 1 - x1, first, n));  // x1 + i + 1 <= w - 1
+    bool rowsInside = y1 >= 0 && y1 + 1 <= t.s.height - 1;
+    if (!rowsInside || last - first < 4) {
+        fetchHalfPortable(t, x1, y1, acrossX, acrossY, n, out);
+        return;
+    }
+    fetchHalfPortable(t, x1, y1, acrossX, acrossY, first, out);
+    const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
+    const uint32_t* r0 = t.row(y1) + x1;
+    const uint32_t* r1 = r0 + t.s.strideWords;
+    auto load = [&](const uint32_t* p) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alphaOr);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    int i = first;
+    for (; i + 4 <= last; i += 4) {
+        __m128i v;
+        if (acrossX && acrossY) {
+            __m128i a = load(r0 + i), b = load(r0 + i + 1), c = load(r1 + i), d = load(r1 + i + 1);
+            __m128i lo = _mm_add_epi16(_mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero)),
+                                       _mm_add_epi16(_mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(d, zero)));
+            __m128i hi = _mm_add_epi16(_mm_add_epi16(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero)),
+                                       _mm_add_epi16(_mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(d, zero)));
+            v = _mm_packus_epi16(_mm_srli_epi16(lo, 2), _mm_srli_epi16(hi, 2));
+        } else if (acrossX) {
+            v = floorAverageSse2(load(r0 + i), load(r0 + i + 1));
+        } else if (acrossY) {
+            v = floorAverageSse2(load(r0 + i), load(r1 + i));
+        } else {
+            v = load(r0 + i);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+    }
+    fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
+}
+
+#if DINO_SPANS_AVX2
+
+// Eight samples a step, two to a register, their positions and weights side
+// by side. Used where every position of the run fits 32 bits and the
+// picture is at least 2 x 2; runs that reach the picture's edge, and short runs, go by SSE2.
+__attribute__((target("avx2"))) void fetchAvx2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n,
+                                               uint32_t* out) {
+    auto fits = [](int64_t v) { return v > -(int64_t(1) << 30) && v < (int64_t(1) << 30); };
+    int64_t xe = x + (n - 1) * dx, ye = y + (n - 1) * dy;
+    if (n < 16 || t.s.width < 2 || t.s.height < 2 || !fits(x) || !fits(y) || !fits(xe) || !fits(ye) || !fits(8 * dx) ||
+        !fits(8 * dy)) {
+        fetchSse2(t, x, y, dx, dy, n, out);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaOr = _mm256_set1_epi32(static_cast<int>(t.alphaOr));
+    const __m256i m127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i lastX = _mm256_set1_epi32(t.s.width - 2), lastY = _mm256_set1_epi32(t.s.height - 2);
+    const __m256i stride = _mm256_set1_epi32(t.s.strideWords);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i pick[4] = {_mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1), _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3),
+                             _mm256_setr_epi32(4, 4, 4, 4, 5, 5, 5, 5), _mm256_setr_epi32(6, 6, 6, 6, 7, 7, 7, 7)};
+    const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(x)),
+                                  _mm256_mullo_epi32(step, _mm256_set1_epi32(static_cast<int>(dx))));
+    __m256i ys = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(y)),
+                                  _mm256_mullo_epi32(step, _mm256_set1_epi32(static_cast<int>(dy))));
+    const __m256i dx8 = _mm256_set1_epi32(static_cast<int>(8 * dx)), dy8 = _mm256_set1_epi32(static_cast<int>(8 * dy));
+    const ptrdiff_t rowWords = t.s.strideWords;
+    int i = 0;
+    for (; i + 8 <= n; i += 8, xs = _mm256_add_epi32(xs, dx8), ys = _mm256_add_epi32(ys, dy8)) {
+        __m256i x1 = _mm256_srai_epi32(xs, 16), y1 = _mm256_srai_epi32(ys, 16);
+        __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(x1, lastX), x1),
+                                          _mm256_cmpeq_epi32(_mm256_min_epu32(y1, lastY), y1));
+        if (_mm256_movemask_epi8(inside) != -1) {
+            fetchSse2(t, x + i * dx, y + i * dy, dx, dy, 8, out + i);
+            continue;
+        }
+        alignas(32) int32_t at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(_mm256_mullo_epi32(y1, stride), x1));
+        __m256i wx = _mm256_and_si256(_mm256_srli_epi32(xs, 9), m127);
+        __m256i wy = _mm256_and_si256(_mm256_srli_epi32(ys, 9), m127);
+        __m256i across = _mm256_or_si256(_mm256_slli_epi32(wx, 16), _mm256_sub_epi32(c128, wx));
+        __m256i up = _mm256_sub_epi32(c128, wy);
+        __m256i wt = _mm256_mullo_epi16(across, _mm256_or_si256(_mm256_slli_epi32(up, 16), up));
+        __m256i wb = _mm256_mullo_epi16(across, _mm256_or_si256(_mm256_slli_epi32(wy, 16), wy));
+        __m256i p[4];
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t* a = t.s.bits + at[2 * k];
+            const uint32_t* b = t.s.bits + at[2 * k + 1];
+            __m128i ta = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + rowWords)));
+            __m128i tb = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b + rowWords)));
+            __m256i v = _mm256_or_si256(_mm256_inserti128_si256(_mm256_castsi128_si256(ta), tb, 1), alphaOr);
+            v = _mm256_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));  // tl, bl, tr, br
+            v = _mm256_unpacklo_epi8(v, _mm256_srli_si256(v, 8));
+            __m256i sum = _mm256_add_epi32(
+                _mm256_madd_epi16(_mm256_unpacklo_epi8(v, zero), _mm256_permutevar8x32_epi32(wt, pick[k])),
+                _mm256_madd_epi16(_mm256_unpackhi_epi8(v, zero), _mm256_permutevar8x32_epi32(wb, pick[k])));
+            p[k] = _mm256_srli_epi32(sum, 14);
+        }
+        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(p[0], p[1]), _mm256_packs_epi32(p[2], p[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
+    }
+    fetchSse2(t, x + i * dx, y + i * dy, dx, dy, n - i, out + i);
+}
+
+#endif
+
+#endif
+
+struct Kernel {
+    void (*fetch)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*);
+    void (*fetchHalf)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*);
+    void (*blend)(uint32_t*, const uint32_t*, const uint8_t*, int, const SpanPaint&);
+};
+
+Kernel kernelFor(SpanKernel k) {
+#if DINO_SPANS_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2};
+#endif
+#if DINO_SPANS_SSE2
+    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2};
+#endif
+    (void)k;
+    return {fetchPortable, fetchHalfPortable, blendRowPortable};
+}
+
+// The map applied to the centre of pixel (x, y), 16.16, rounded.
+int64_t mapCentre(int32_t m0, int32_t m1, int32_t m2, int x, int y) {
+    int64_t px = static_cast<int64_t>(x) * kOne + kHalf, py = static_cast<int64_t>(y) * kOne + kHalf;
+    return ((static_cast<int64_t>(m0) * px + static_cast<int64_t>(m1) * py + kHalf) >> 16) + m2;
+}
+
+} // namespace
+
+FixedAffine FixedAffine::fromDouble(const Affine2D& m) {
+    FixedAffine f;
+    f.a = pixman_double_to_fixed(m.a);
+    f.b = pixman_double_to_fixed(m.b);
+    f.c = pixman_double_to_fixed(m.c);
+    f.d = pixman_double_to_fixed(m.d);
+    f.tx = pixman_double_to_fixed(m.tx);
+    f.ty = pixman_double_to_fixed(m.ty);
+    return f;
+}
+
+SpanPaint SpanPaint::from(const RasterPaint& p) {
+    SpanPaint s;
+    s.mode = p.mode;
+    pixman_color_t c = Rasterizer::premultiplied(p.r, p.g, p.b, p.opacity);
+    s.tint[0] = static_cast<uint8_t>(c.blue >> 8);
+    s.tint[1] = static_cast<uint8_t>(c.green >> 8);
+    s.tint[2] = static_cast<uint8_t>(c.red >> 8);
+    s.tint[3] = static_cast<uint8_t>(c.alpha >> 8);
+    return s;
+}
+
+bool BilinearSpans::takes(pixman_image_t* source, pixman_image_t* target) {
+    if (!source || !target || pixman_image_get_format(target) != PIXMAN_a8r8g8b8) return false;
+    pixman_format_code_t f = pixman_image_get_format(source);
+    return f == PIXMAN_a8r8g8b8 || f == PIXMAN_x8r8g8b8;
+}
+
+SpanSource BilinearSpans::sourceOf(pixman_image_t* image, int sx, int sy, int sw, int sh, SpanSource::Edge edge) {
+    SpanSource s;
+    s.strideWords = pixman_image_get_stride(image) / 4;
+    s.bits = pixman_image_get_data(image) + static_cast<ptrdiff_t>(sy) * s.strideWords + sx;
+    s.width = sw;
+    s.height = sh;
+    s.opaque = pixman_image_get_format(image) == PIXMAN_x8r8g8b8;
+    s.edge = edge;
+    return s;
+}
+
+void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const SpanTarget& target,
+                         const SpanPaint& paint, SpanKernel which) {
+    if (!source.bits || !target.bits || source.width <= 0 || source.height <= 0) return;
+    const int w = target.x1 - target.x0;
+    if (w <= 0 || target.y1 <= target.y0) return;
+    const Kernel kernel = kernelFor(which);
+    // A small picture that is transparent outside (a skeleton region) is
+    // copied with a transparent border of one texel, so that every sample
+    // reads its four texels straight from memory; positions move by a texel.
+    thread_local std::vector<uint32_t> bordered;
+    SpanSource framed = source;
+    int64_t shift = 0;
+    if (source.edge == SpanSource::kNone && source.width * source.height <= kBorderedMax) {
+        int bw = source.width + 2, bh = source.height + 2;
+        bordered.assign(static_cast<size_t>(bw) * bh, 0);
+        uint32_t alphaOr = source.opaque ? 0xFF000000u : 0u;
+        for (int r = 0; r < source.height; ++r) {
+            const uint32_t* from = source.bits + static_cast<ptrdiff_t>(r) * source.strideWords;
+            uint32_t* to = bordered.data() + static_cast<size_t>(r + 1) * bw + 1;
+            for (int c = 0; c < source.width; ++c) to[c] = from[c] | alphaOr;
+        }
+        framed.bits = bordered.data();
+        framed.strideWords = bw;
+        framed.width = bw;
+        framed.height = bh;
+        framed.opaque = false;
+        shift = kOne;
+    }
+    const Texels texels(framed);
+    // An unscaled picture (a translation) samples every pixel with the same
+    // weights; when those are 0 or one half the sample is an average of
+    // neighbours.
+    const bool unscaled = map.a == kOne && map.d == kOne && map.b == 0 && map.c == 0 && source.edge == SpanSource::kPad;
+    const double perA = map.a ? 1.0 / map.a : 0, perB = map.b ? 1.0 / map.b : 0;
+    uint32_t buffer[kChunk];
+    for (int y = target.y0; y < target.y1; ++y) {
+        int64_t x = mapCentre(map.a, map.c, map.tx, target.x0, y) - kHalf;
+        int64_t v = mapCentre(map.b, map.d, map.ty, target.x0, y) - kHalf;
+        int first = 0, end = w;
+        const uint8_t* cov = target.coverage
+                                 ? target.coverage + static_cast<ptrdiff_t>(y - target.y0) * target.coverageStride
+                                 : nullptr;
+        if (cov) {
+            while (first < end && cov[first] == 0) ++first;
+            while (end > first && cov[end - 1] == 0) --end;
+        }
+        if (source.edge == SpanSource::kNone) {
+            // Samples wholly outside the picture are transparent: skip them.
+            keepWhere(x, map.a, perA, -kOne, source.width * kOne, first, end);
+            keepWhere(v, map.b, perB, -kOne, source.height * kOne, first, end);
+        }
+        uint32_t* dst = target.bits + static_cast<ptrdiff_t>(y) * target.strideWords + target.x0;
+        for (int i = first; i < end; i += kChunk) {
+            int n = std::min(kChunk, end - i);
+            int64_t xi = x + shift + i * static_cast<int64_t>(map.a), vi = v + shift + i * static_cast<int64_t>(map.b);
+            uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127, wy = static_cast<uint32_t>(vi >> 9) & 127;
+            if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64))
+                kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
+            else
+                kernel.fetch(texels, xi, vi, map.a, map.b, n, buffer);
+            kernel.blend(dst + i, buffer, cov ? cov + i : nullptr, n, paint);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// Our own span loop for bilinear pictures under an affine map: the turned
+// balloons and grass, every skeleton region, and sprites at half-pixel
+// positions. pixman's generic affine fetcher is far slower for these, so the
+// rasterizer hands them here and keeps pixman for everything else.
+//
+// The pixels are pixman's, within 1 in each channel (the tests compare the
+// two over tables of angles, scales, opacities and edge cases): the texel
+// under a target pixel is the 16.16 fixed-point map (as pixman holds it)
+// applied to the pixel's centre, stepped by the map's first column along a
+// row; the sample sits half a texel up and left of that point, its weights
+// are cut to 7 bits and the sum is truncated; outside the picture a texel is
+// transparent (kNone) or its nearest edge texel (kPad). Blending repeats
+// the rasterizer's pixman passes with 8-bit rounded products:
+//     A = alpha(src * m)      m = tint times opacity times coverage, per channel
+//     normal:   dst = dst * (1 - A) + src * m
+//     additive: dst = dst + src * m
+//     erase:    dst = dst * (1 - A)
+// each sum saturating at 255. An untinted picture is the tint (opacity,
+// opacity, opacity, opacity). The other blend modes (keep, straight) stay
+// with pixman.
+//
+// Sources are a8r8g8b8 or x8r8g8b8 (read as opaque), targets a8r8g8b8.
+// On x86-64 the loop uses SSE2; elsewhere (ARM) the portable loop runs, with
+// the same arithmetic and so the same pixels.
+#include <cstdint>
+
+#include "platform/gfx/Rasterizer.h"
+
+namespace platform {
+
+struct SpanSource {
+    const uint32_t* bits = nullptr;
+    int strideWords = 0;
+    int width = 0, height = 0;
+    bool opaque = false;  // x8r8g8b8: alpha reads as 255
+    enum Edge { kNone, kPad } edge = kNone;
+};
+
+// u = a*x + c*y + tx, v = b*x + d*y + ty in 16.16 fixed point: target pixel
+// to texel, as pixman_transform_t holds it.
+struct FixedAffine {
+    int32_t a = 65536, b = 0, c = 0, d = 65536, tx = 0, ty = 0;
+    static FixedAffine fromDouble(const Affine2D& m);
+};
+
+struct SpanTarget {
+    uint32_t* bits = nullptr;
+    int strideWords = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the box drawn, exclusive right and bottom
+    // 8-bit coverage of the box (row 0 at y0), or null for full coverage.
+    const uint8_t* coverage = nullptr;
+    int coverageStride = 0;
+};
+
+struct SpanPaint {
+    BlendMode mode = BlendMode::NORMAL;
+    // Premultiplied tint times opacity, 8 bits a channel: b, g, r, a.
+    uint8_t tint[4] = {255, 255, 255, 255};
+    static SpanPaint from(const RasterPaint& paint);
+};
+
+enum class SpanKernel { kBest, kPortable };
+
+class BilinearSpans {
+public:
+    // Blends the source, sampled through `map`, into the target's box.
+    static void draw(const SpanSource& source, const FixedAffine& map, const SpanTarget& target,
+                     const SpanPaint& paint, SpanKernel kernel = SpanKernel::kBest);
+    // Whether pixman images of these formats can be drawn here.
+    static bool takes(pixman_image_t* source, pixman_image_t* target);
+    static SpanSource sourceOf(pixman_image_t* image, int sx, int sy, int sw, int sh, SpanSource::Edge edge);
+};
+
+} // namespace platform

@@ -1,0 +1,324 @@
+// Turned, scaled and half-pixel pictures drawn by our span loop give pixman's
+// pixels within 1 in each channel, over tables of angles, scales, opacities,
+// tints and blend modes, and at the edges: quads partly off the target,
+// tiny quads, mirrored ones, and a picture's edge texels (transparent
+// outside a turned picture, repeated outside an aligned one).
+#include <gtest/gtest.h>
+
+#include <pixman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/BilinearSpans.h"
+#include "platform/gfx/Rasterizer.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kTargetW = 96, kTargetH = 80;
+
+struct Image {
+    pixman_image_t* p = nullptr;
+    Image(pixman_format_code_t f, int w, int h) : p(pixman_image_create_bits(f, w, h, nullptr, 0)) {}
+    Image(const Image& o) : Image(pixman_image_get_format(o.p), pixman_image_get_width(o.p), pixman_image_get_height(o.p)) {
+        std::copy(o.bits(), o.bits() + words(), bits());
+    }
+    Image& operator=(const Image&) = delete;
+    ~Image() { pixman_image_unref(p); }
+    uint32_t* bits() const { return pixman_image_get_data(p); }
+    size_t words() const { return static_cast<size_t>(pixman_image_get_stride(p) / 4) * pixman_image_get_height(p); }
+};
+
+// Premultiplied pixels from a fixed seed: soft alpha with some fully
+// transparent and fully opaque texels, as pictures have.
+Image noise(int w, int h, uint32_t seed, bool opaque = false) {
+    Image img(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, w, h);
+    uint32_t* px = img.bits();
+    for (size_t i = 0; i < img.words(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        uint32_t r = seed >> 8;
+        uint32_t a = opaque ? 255 : (r % 5 == 0 ? 0 : r % 5 == 1 ? 255 : (r >> 3) & 255);
+        auto ch = [&](int sh) { return ((r >> sh) & 255) * a / 255; };
+        px[i] = (opaque ? 0xFF000000u : a << 24) | ch(2) << 16 | ch(9) << 8 | ch(14);
+    }
+    return img;
+}
+
+// The largest difference of any channel, and how many pixels differ at all.
+struct Difference {
+    int largest = 0;
+    int pixels = 0;
+};
+
+Difference compare(const Image& a, const Image& b) {
+    Difference d;
+    for (size_t i = 0; i < a.words(); ++i) {
+        int most = 0;
+        for (int sh = 0; sh < 32; sh += 8)
+            most = std::max(most, std::abs(static_cast<int>((a.bits()[i] >> sh) & 255) -
+                                           static_cast<int>((b.bits()[i] >> sh) & 255)));
+        d.largest = std::max(d.largest, most);
+        d.pixels += most > 0;
+    }
+    return d;
+}
+
+// Texel (0, 0) to (w, h) of the picture placed with its centre on (cx, cy),
+// scaled, then turned by `degrees`.
+Affine2D placed(int w, int h, double cx, double cy, double degrees, double sx, double sy) {
+    double r = degrees * M_PI / 180.0, cs = std::cos(r), sn = std::sin(r);
+    Affine2D turn{cs * sx, sn * sx, -sn * sy, cs * sy, cx, cy};
+    Affine2D centre{1, 0, 0, 1, -w / 2.0, -h / 2.0};
+    return turn * centre;
+}
+
+struct SpanLoopGuard {
+    bool was = Rasterizer::spanLoop();
+    ~SpanLoopGuard() { Rasterizer::setSpanLoop(was); }
+};
+
+// The same drawing with pixman and with the span loop, on one background.
+template <typename Draw>
+Difference bothWays(const Image& background, Draw draw) {
+    SpanLoopGuard guard;
+    Image byPixman(background), bySpans(background);
+    Rasterizer::setSpanLoop(false);
+    draw(byPixman.p);
+    Rasterizer::setSpanLoop(true);
+    draw(bySpans.p);
+    return compare(byPixman, bySpans);
+}
+
+RasterTarget whole(pixman_image_t* img) {
+    RasterTarget t;
+    t.image = img;
+    t.clipX1 = pixman_image_get_width(img);
+    t.clipY1 = pixman_image_get_height(img);
+    return t;
+}
+
+struct Pose {
+    const char* name;
+    double degrees, sx, sy;
+    double cx, cy;
+};
+
+// Angles and scales, mirrored and not, some partly off the target.
+const Pose kPoses[] = {
+    {"7 degrees", 7, 1, 1, 48, 40},
+    {"30 degrees, 1.3", 30, 1.3, 1.3, 47.3, 41.6},
+    {"45 degrees, shrunk", 45, 0.6, 0.6, 40.5, 35.25},
+    {"quarter turn, 2.5", 90, 2.5, 2.5, 48.5, 40},
+    {"135 degrees, stretched", 135, 1.7, 0.8, 50.1, 39.9},
+    {"200 degrees", 200, 1.1, 1.1, 44, 38},
+    {"-60 degrees, mirrored in x", -60, -1.2, 1.2, 52, 42},
+    {"12 degrees, mirrored both", 12, -0.9, -1.4, 46, 40},
+    {"scaled only, 1.37", 0, 1.37, 1.37, 48.2, 40.7},
+    {"scaled only, 0.43", 0, 0.43, 0.55, 30.1, 20.9},
+    {"mirrored, unscaled, 0.3 off the grid", 0, -1, 1, 48.3, 40},
+    {"off the left edge, turned", 25, 1.5, 1.5, 2, 40},
+    {"off the bottom right corner", -33, 2, 2, 95, 79},
+    {"almost all off the top", 70, 1, 1, 50, -14},
+    {"smaller than a pixel", 40, 0.02, 0.03, 30.5, 30.5},
+};
+
+struct Ink {
+    const char* name;
+    uint8_t r, g, b, opacity;
+    BlendMode mode;
+};
+
+const Ink kInks[] = {
+    {"plain", 255, 255, 255, 255, BlendMode::NORMAL},
+    {"half opacity", 255, 255, 255, 128, BlendMode::NORMAL},
+    {"faint", 255, 255, 255, 3, BlendMode::NORMAL},
+    {"tinted orange", 255, 128, 0, 255, BlendMode::NORMAL},
+    {"tinted, 200 opacity", 90, 200, 255, 200, BlendMode::NORMAL},
+    {"additive", 255, 255, 255, 255, BlendMode::ADDITIVE},
+    {"additive tinted, 150", 255, 60, 60, 150, BlendMode::ADDITIVE},
+    {"erase", 255, 255, 255, 255, BlendMode::ERASE},
+    {"erase, 77", 255, 255, 255, 77, BlendMode::ERASE},
+};
+
+RasterPaint paintOf(const Ink& ink) {
+    RasterPaint p;
+    p.r = ink.r;
+    p.g = ink.g;
+    p.b = ink.b;
+    p.opacity = ink.opacity;
+    p.mode = ink.mode;
+    return p;
+}
+
+TEST(BilinearSpans, TurnedAndScaledPicturesGivePixmansPixels) {
+    const Image background = noise(kTargetW, kTargetH, 7);
+    const Image picture = noise(37, 23, 11);
+    const Image opaque = noise(29, 31, 13, true);
+    for (const Pose& pose : kPoses)
+        for (const Ink& ink : kInks)
+            for (const Image* src : {&picture, &opaque}) {
+                int w = pixman_image_get_width(src->p), h = pixman_image_get_height(src->p);
+                Affine2D f = placed(w, h, pose.cx, pose.cy, pose.degrees, pose.sx, pose.sy);
+                Difference d = bothWays(background, [&](pixman_image_t* target) {
+                    Rasterizer::drawImage(whole(target), src->p, 0, 0, w, h, f, true, paintOf(ink));
+                });
+                EXPECT_LE(d.largest, 1) << pose.name << ", " << ink.name << (src == &opaque ? ", opaque" : "")
+                                        << ": " << d.pixels << " pixels differ";
+            }
+}
+
+TEST(BilinearSpans, SkeletonRegionsGivePixmansPixels) {
+    // A region is two triangles of one picture: the coverage of their edges
+    // comes from pixman in both cases, the sampling through the region's map.
+    const Image background = noise(kTargetW, kTargetH, 17);
+    const Image page = noise(64, 40, 19);
+    for (const Pose& pose : kPoses)
+        for (const Ink& ink : kInks) {
+            // The region is the page's texels (20, 8) to (44, 30).
+            Affine2D f = placed(64, 40, pose.cx, pose.cy, pose.degrees, pose.sx, pose.sy);
+            auto at = [&](double s, double t) { return PixelPoint{f.applyX(s, t), f.applyY(s, t)}; };
+            PixelPoint tris[6] = {at(20, 8), at(44, 8), at(44, 30), at(20, 8), at(44, 30), at(20, 30)};
+            Difference d = bothWays(background, [&](pixman_image_t* target) {
+                Rasterizer::drawTriangles(whole(target), page.p, f, true, tris, 2, paintOf(ink));
+            });
+            EXPECT_LE(d.largest, 1) << pose.name << ", " << ink.name << ": " << d.pixels << " pixels differ";
+        }
+}
+
+TEST(BilinearSpans, EdgeTexelsAreTreatedAsPixmanTreatsThem) {
+    // A part of a larger picture: its neighbours on the page never bleed in,
+    // turned (transparent beyond the part) or aligned (the part's edge texels
+    // repeat); tiny pictures, and a clip that cuts the box.
+    const Image background = noise(kTargetW, kTargetH, 23);
+    const Image page = noise(50, 40, 29);
+    const Image one = noise(1, 1, 31), wide = noise(2, 1, 37), tall = noise(1, 3, 41);
+    struct Part {
+        const char* name;
+        const Image* image;
+        int sx, sy, sw, sh;
+    };
+    const Part parts[] = {
+        {"part of a page", &page, 9, 7, 21, 17},
+        {"a page's corner", &page, 30, 25, 20, 15},
+        {"one texel", &one, 0, 0, 1, 1},
+        {"two texels across", &wide, 0, 0, 2, 1},
+        {"three texels down", &tall, 0, 0, 1, 3},
+    };
+    struct Place {
+        const char* name;
+        double degrees, scale;
+    };
+    const Place places[] = {{"turned", 33, 4.3}, {"aligned, scaled", 0, 3.7}, {"quarter turn, scaled", -90, 2.2},
+                            {"half turn, unscaled", 180, 1}};
+    for (const Part& part : parts)
+        for (const Place& place : places)
+            for (bool clipped : {false, true}) {
+                Affine2D f = placed(part.sw, part.sh, 40.5, 30.5, place.degrees, place.scale, place.scale);
+                Difference d = bothWays(background, [&](pixman_image_t* target) {
+                    RasterTarget t = whole(target);
+                    if (clipped) {
+                        t.clipX0 = 33;
+                        t.clipY0 = 21;
+                        t.clipX1 = 47;
+                        t.clipY1 = 36;
+                    }
+                    RasterPaint p;
+                    p.opacity = 180;
+                    Rasterizer::drawImage(t, part.image->p, part.sx, part.sy, part.sw, part.sh, f, true, p);
+                });
+                EXPECT_LE(d.largest, 1) << part.name << ", " << place.name << (clipped ? ", clipped" : "") << ": "
+                                        << d.pixels << " pixels differ";
+            }
+}
+
+TEST(BilinearSpans, HalfPixelPicturesGivePixmansPixels) {
+    // Odd sizes with centred anchors land on half pixels: in x, in y or both.
+    const Image background = noise(kTargetW, kTargetH, 43);
+    const Image picture = noise(33, 21, 47);
+    const Image opaque = noise(25, 19, 53, true);
+    const double positions[][2] = {{40.5, 30},   {40, 30.5},  {40.5, 30.5},   {0.5, 10.5},
+                                   {95.5, 79.5}, {-15.5, 40}, {60.5, -9.5},   {47.5, 39.75}};
+    for (const auto& at : positions)
+        for (const Ink& ink : kInks)
+            for (const Image* src : {&picture, &opaque}) {
+                int w = pixman_image_get_width(src->p), h = pixman_image_get_height(src->p);
+                Affine2D f{1, 0, 0, 1, at[0], at[1]};
+                Difference d = bothWays(background, [&](pixman_image_t* target) {
+                    Rasterizer::drawImage(whole(target), src->p, 0, 0, w, h, f, true, paintOf(ink));
+                });
+                EXPECT_LE(d.largest, 1) << "at " << at[0] << ", " << at[1] << ", " << ink.name
+                                        << (src == &opaque ? ", opaque" : "") << ": " << d.pixels << " pixels differ";
+            }
+}
+
+TEST(BilinearSpans, ColourMaskKeepsTheChannelsSwitchedOff) {
+    const Image background = noise(kTargetW, kTargetH, 59);
+    const Image picture = noise(30, 30, 61);
+    RasterPaint p;
+    p.mask[1] = false;  // green
+    p.mask[3] = false;  // alpha
+    Affine2D f = placed(30, 30, 48, 40, 20, 1.5, 1.5);
+    Image drawn(background);
+    Rasterizer::drawImage(whole(drawn.p), picture.p, 0, 0, 30, 30, f, true, p);
+    int changed = 0;
+    for (size_t i = 0; i < drawn.words(); ++i) {
+        EXPECT_EQ(drawn.bits()[i] & 0xFF00FF00u, background.bits()[i] & 0xFF00FF00u) << "pixel " << i;
+        changed += drawn.bits()[i] != background.bits()[i];
+    }
+    EXPECT_GT(changed, 500);
+    EXPECT_LE(bothWays(background, [&](pixman_image_t* target) {
+                  Rasterizer::drawImage(whole(target), picture.p, 0, 0, 30, 30, f, true, p);
+              }).largest,
+              1);
+}
+
+TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
+    // The ARM build runs the portable loop: exactly the same arithmetic.
+    const Image background = noise(kTargetW, kTargetH, 67);
+    const Image picture = noise(37, 23, 71);
+    const Image coverage = noise(kTargetW, kTargetH, 73);  // any bytes will do as coverage
+    struct Map {
+        const char* name;
+        FixedAffine map;
+    };
+    const Map maps[] = {
+        {"turned", {53000, -21000, 19000, 61000, -400000, 300000}},
+        {"mirrored", {-70000, 0, 0, 50000, 2400000, -200000}},
+        {"half pixel across", {65536, 0, 0, 65536, -15 * 65536 + 32768, -11 * 65536}},
+        {"half pixel both ways", {65536, 0, 0, 65536, -15 * 65536 + 32768, -11 * 65536 + 32768}},
+        {"half pixel down", {65536, 0, 0, 65536, 4 * 65536, -11 * 65536 + 32768}},
+    };
+    for (const Map& m : maps)
+        for (const Ink& ink : kInks)
+            for (SpanSource::Edge edge : {SpanSource::kNone, SpanSource::kPad})
+                for (bool covered : {false, true}) {
+                    Image best(background), portable(background);
+                    for (auto* out : {&best, &portable}) {
+                        SpanTarget t;
+                        t.bits = out->bits();
+                        t.strideWords = pixman_image_get_stride(out->p) / 4;
+                        t.x0 = 3;
+                        t.y0 = 2;
+                        t.x1 = kTargetW - 1;
+                        t.y1 = kTargetH - 5;
+                        if (covered) {
+                            t.coverageStride = pixman_image_get_stride(coverage.p);
+                            t.coverage = reinterpret_cast<const uint8_t*>(coverage.bits()) + 2 * t.coverageStride + 1;
+                        }
+                        SpanSource s = BilinearSpans::sourceOf(picture.p, 0, 0, 37, 23, edge);
+                        BilinearSpans::draw(s, m.map, t, SpanPaint::from(paintOf(ink)),
+                                            out == &best ? SpanKernel::kBest : SpanKernel::kPortable);
+                    }
+                    Difference d = compare(best, portable);
+                    EXPECT_EQ(d.pixels, 0) << m.name << ", " << ink.name << (edge ? ", padded" : "")
+                                           << (covered ? ", covered" : "");
+                }
+}
+
+} // namespace
