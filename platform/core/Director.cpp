@@ -1,6 +1,7 @@
 #include "platform/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/transitions/TransitionScene.h"
 
 namespace platform {
@@ -195,7 +197,7 @@ void Director::request(Request::Kind kind, Scene* scene) {
             return;
         }
         if (scene) scene->retain();
-        afterTransition_ = Request{kind, scene};
+        afterTransition_ = Request{kind, scene, frames_};
         return;
     }
     if (pending_.kind != Request::NONE) {
@@ -203,7 +205,7 @@ void Director::request(Request::Kind kind, Scene* scene) {
         return;
     }
     if (scene) scene->retain();
-    pending_ = Request{kind, scene};
+    pending_ = Request{kind, scene, frames_};
 }
 
 void Director::setRunning(Scene* s) {
@@ -259,6 +261,10 @@ void Director::apply(const Request& r) {
         }
         stack_.pop_back();
         exitAndCleanup(top, true);
+        // The popped scene's pictures: those asked for while it was on top.
+        auto pushed = pushedAt_.find(top);
+        release_ = {pushed == pushedAt_.end() ? r.askedAt : pushed->second, r.askedAt};
+        if (pushed != pushedAt_.end()) pushedAt_.erase(pushed);
         Scene* under = stack_.back();
         setRunning(under);
         top->release();
@@ -268,6 +274,7 @@ void Director::apply(const Request& r) {
     if (auto* t = dynamic_cast<TransitionScene*>(r.scene)) {
         t->setOutScene(top);
         t->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(r.kind)));
+        transitionAskedAt_ = r.askedAt;
         setRunning(t);
         t->onEnter();
         return;
@@ -283,6 +290,7 @@ void Director::apply(const Request& r) {
             top->onExit();
         }
     }
+    noteArrival(r.kind, r.scene, r.askedAt);
     r.scene->retain();
     stack_.push_back(r.scene);
     setRunning(r.scene);
@@ -306,6 +314,7 @@ void Director::finishTransition(TransitionScene* t) {
             unwindCovered();
         }
     }
+    noteArrival(kind, in, transitionAskedAt_);
     in->retain();
     stack_.push_back(in);
     setRunning(in);
@@ -317,6 +326,16 @@ void Director::finishTransition(TransitionScene* t) {
     if (afterTransition_.kind != Request::NONE) {
         pending_ = afterTransition_;
         afterTransition_ = Request();
+    }
+}
+
+void Director::noteArrival(int kind, const Scene* scene, uint64_t askedAt) {
+    if (kind == Request::PUSH) {
+        pushedAt_[scene] = askedAt;
+    } else if (kind == Request::REPLACE && stack_.empty()) {
+        // Nothing of the scenes before is left (a replace at launch has none).
+        pushedAt_.clear();
+        if (askedAt > 0) release_ = {0, askedAt};
     }
 }
 
@@ -403,14 +422,23 @@ void Director::mainLoop(double dt) {
         fn(dt);
     }
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     deliverInput();
     if (!paused_) {
         totalTime_ += dt;
         scheduler_->update(dt, frames_);
     }
     applyPending();
+    const Clock::time_point drawn = Clock::now();
     drawScene();
     AutoreleasePool::instance().clear();
+    if (release_.to > 0) {
+        TextureCache::instance().removeUnusedTexturesAskedBetween(release_.from, release_.to);
+        release_ = Release();
+    }
+    lastCost_.update = std::chrono::duration<double>(drawn - start).count();
+    lastCost_.draw = std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
 void Director::drawScene() {

@@ -14,6 +14,11 @@
 // and resumes on pop. A change asked for by a scene that is already leaving is
 // ignored with a log line. replaceScene over pushed scenes unwinds the stack.
 //
+// Pictures after a scene change: once a replace or a pop has left a new scene
+// running, at the end of that frame (after the autorelease pool is emptied)
+// the texture cache lets go of the pictures only it still holds that the gone
+// scene asked for (TextureCache.h says which); a push lets go of nothing.
+//
 // Destroying the director (the end of a run, at any frame) first exits and
 // cleans up every scene that entered: the running one, both scenes of a
 // transition under way and the stack. Then the scenes and the changes still
@@ -22,6 +27,7 @@
 // services it unregisters from.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +88,15 @@ public:
     // One frame of dt seconds (does nothing while the animation is stopped).
     void mainLoop(double dt);
     uint64_t getTotalFrames() const { return frames_; }
+    // What the last frame cost, in seconds on the steady clock: its update
+    // (input, the tick and a scene change) and its draw, with the pictures
+    // let go after a scene change. The frame queue and the frame listeners
+    // (probes, the recording audio's clock) are left out. For the frame
+    // benchmarks; the game never reads it.
+    struct FrameCost {
+        double update = 0, draw = 0;
+    };
+    const FrameCost& getLastFrameCost() const { return lastCost_; }
     // Seconds of frame time since the director was made.
     double getTotalTime() const { return totalTime_; }
     // Safe from any thread, with or without a director: runs fn on the frame
@@ -136,6 +151,7 @@ private:
     struct Request {
         enum Kind { NONE, REPLACE, PUSH, POP } kind = NONE;
         Scene* scene = nullptr;
+        uint64_t askedAt = 0;  // the frame it was asked in
     };
     struct QueuedInput {
         enum Kind { BEGAN, MOVED, ENDED, CANCELLED, KEY_DOWN, KEY_UP } kind;
@@ -150,6 +166,9 @@ private:
     void exitAndCleanup(Scene* s, bool cleanup);
     void unwindCovered();
     void setRunning(Scene* s);
+    // A scene arrives on top by `kind` (a Request::Kind): what its pictures
+    // and the gone scene's mean for the texture cache.
+    void noteArrival(int kind, const Scene* scene, uint64_t askedAt);
     void deliverInput();
 
     GLView* view_ = nullptr;
@@ -162,7 +181,16 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     double totalTime_ = 0;
+    FrameCost lastCost_;
 
+    // The texture cache's letting go at the end of this frame: pictures last
+    // asked for in frames [from, to); none while `to` is 0.
+    struct Release {
+        uint64_t from = 0, to = 0;
+    };
+    Release release_;
+    uint64_t transitionAskedAt_ = 0;             // the frame the transition under way was asked in
+    std::map<const Scene*, uint64_t> pushedAt_;  // a pushed scene: the frame its push was asked in
     std::vector<Scene*> stack_;  // retained; the top is the scene the child sees
     Scene* running_ = nullptr;   // retained; the top of the stack or a transition
     Request pending_;
