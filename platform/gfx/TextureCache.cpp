@@ -1,5 +1,7 @@
 #include "platform/gfx/TextureCache.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -58,7 +60,23 @@ uint64_t currentFrame() {
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
+    static const bool stopsBeforeFork = [] {
+        return pthread_atfork([] { TextureCache::instance().stopDecodingThread(); }, nullptr, nullptr) == 0;
+    }();
+    (void)stopsBeforeFork;
     return cache;
+}
+
+void TextureCache::stopDecodingThread() {
+    finishLoads();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = false;
 }
 
 TextureCache::~TextureCache() {

@@ -32,6 +32,11 @@
 //   and counts as a placeholder; isPlaceholder waits for a pending picture.
 // - The application's launch waits for every picture it asked for
 //   (finishLoads), so the first frame has them.
+// - A fork (the monkey's copies of the game, a test's child process) gives a
+//   child without the decoding thread, and a lock or a picture it held would
+//   never be let go there. So before any fork the cache decodes what is
+//   waiting and stops its thread (a pthread_atfork handler); the thread
+//   starts again with the next picture, in the parent and the child alike.
 //
 // Letting go after a scene change. The director tells the cache when a scene
 // has gone and its successor is running, after the frame's autorelease pool
@@ -92,6 +97,9 @@ public:
     // Decodes (on the calling thread) every picture still waiting and waits
     // for the one the decoding thread is on: afterwards no texture is pending.
     void finishLoads();
+    // finishLoads, then the decoding thread stopped (it starts again with the
+    // next picture). Run before every fork.
+    void stopDecodingThread();
     // Waits until the decoding thread has nothing left or `seconds` have
     // passed; true when nothing is left. For the benchmarks, which give the
     // thread the idle rest of each frame as a device's display would.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -639,6 +641,42 @@ TEST_F(Images, AScenesPicturesAreDecodedBeforeItsFirstFrame) {
     EXPECT_EQ(game.scene(), next);
     EXPECT_EQ(cache.picturesDecodedOnFrameThread(), onFrameThread);
     for (Node* n : next->getChildren()) EXPECT_FALSE(static_cast<Sprite*>(n)->getTexture()->hasPendingPixels());
+}
+
+// A fork while pictures are still decoding (the monkey forks copies of the
+// game): the child, which has no decoding thread, still gets every picture
+// and lets the cache go; so does the parent.
+TEST_F(Images, AForkWhilePicturesDecodeLeavesBothProcessesTheirPictures) {
+    const std::vector<uint8_t> px = gradient(256, 256);
+    std::vector<Texture2D*> pictures;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "big" + std::to_string(i) + ".png";
+        FileUtils::instance().addMemoryFile(name, png(px, 256, 256));
+        pictures.push_back(TextureCache::instance().addImage(name));
+    }
+    auto allThere = [&] {
+        for (Texture2D* t : pictures)
+            if (t->readPixels(false).size() != px.size() || TextureCache::instance().isPlaceholder(t)) return false;
+        TextureCache::instance().finishLoads();
+        return true;
+    };
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(30);  // a child stuck on a lock fails instead of hanging the test
+        const bool ok = allThere();
+        TextureCache::instance().addImage("big0.png");  // the thread starts again here too
+        FileUtils::instance().addMemoryFile("late.png", png(px, 256, 256));
+        const bool late = TextureCache::instance().addImage("late.png")->readPixels(false).size() == px.size();
+        _exit(ok && late ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(allThere());
 }
 
 // A file whose header reads but whose pixels do not: the labelled stand-in at
