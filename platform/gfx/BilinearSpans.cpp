@@ -26,6 +26,9 @@ constexpr int64_t kOne = 65536, kHalf = 32768;
 // Pictures of up to this many texels that are transparent outside get a
 // bordered copy (see draw).
 constexpr int kBorderedMax = 96 * 96;
+// Rows shorter than this are sampled and blended in one pass; longer ones
+// fetch a buffer (by AVX2 where there is one), then blend it.
+constexpr int kOnePassRow = 16;
 
 inline uint32_t mul8(uint32_t x, uint32_t y) {
     uint32_t t = x * y + 128;
@@ -174,57 +177,88 @@ inline __m128i mul8x8(__m128i x, __m128i y) {
 }
 
 // Two pixels in 16-bit lanes (b, g, r, a each).
+// `unit`: the multiplier is 255 throughout, so the product is the sample.
 template <BlendMode M>
-inline __m128i blend2(__m128i s, __m128i d, __m128i m) {
-    __m128i p = mul8x8(s, m);
+inline __m128i blend2(__m128i s, __m128i d, __m128i m, bool unit) {
+    __m128i p = unit ? s : mul8x8(s, m);
     if (M == BlendMode::ADDITIVE) return _mm_add_epi16(d, p);
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i kept = mul8x8(d, _mm_xor_si128(a, _mm_set1_epi16(0xFF)));
     return M == BlendMode::ERASE ? kept : _mm_add_epi16(kept, p);
 }
 
+// The paint's constants for the vector blend, worked out once a draw.
+struct Blend4 {
+    __m128i tint;
+    bool unit;   // untinted and unfaded
+    bool plain;  // and a normal blend
+    explicit Blend4(const SpanPaint& paint)
+        : tint(_mm_setr_epi16(paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3], paint.tint[0],
+                              paint.tint[1], paint.tint[2], paint.tint[3])),
+          unit(paint.tint[0] == 255 && paint.tint[1] == 255 && paint.tint[2] == 255 && paint.tint[3] == 255),
+          plain(unit && paint.mode == BlendMode::NORMAL) {}
+};
+
+// Four samples onto four target pixels, `cov` their coverage (four bytes)
+// or null; returns the new target pixels.
 template <BlendMode M>
-void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+inline __m128i blend4(__m128i sv, __m128i dv, const uint8_t* cov, const Blend4& b) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i tint = _mm_setr_epi16(paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3], paint.tint[0],
-                                        paint.tint[1], paint.tint[2], paint.tint[3]);
-    const bool plain = M == BlendMode::NORMAL && !cov && paint.tint[0] == 255 && paint.tint[1] == 255 &&
-                       paint.tint[2] == 255 && paint.tint[3] == 255;
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), ones = _mm_set1_epi32(-1);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) return dv;
+    __m128i mlo = b.tint, mhi = b.tint;
+    if (cov) {
+        uint32_t c4;
+        std::memcpy(&c4, cov, 4);
+        if (c4 == 0) return dv;
+        __m128i c = _mm_cvtsi32_si128(static_cast<int>(c4));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);  // each coverage byte four times
+        mlo = mul8x8(b.tint, _mm_unpacklo_epi8(c, zero));
+        mhi = mul8x8(b.tint, _mm_unpackhi_epi8(c, zero));
+    } else if (M == BlendMode::NORMAL && b.plain) {
+        // Opaque samples of an untinted, unfaded picture replace the target.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sv, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1))) ==
+            0xFFFF)
+            return sv;
+    }
+    const bool unit = b.unit && !cov;
+    __m128i lo = blend2<M>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mlo, unit);
+    __m128i hi = blend2<M>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mhi, unit);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// The last one to three pixels of a row through a group of four (the rest
+// transparent, so untouched).
+template <BlendMode M>
+inline void blendTail(uint32_t* d, __m128i sv, const uint8_t* cov, int n, const Blend4& b) {
+    alignas(16) uint32_t dl[4] = {};
+    alignas(16) uint8_t cl[4] = {};
+    std::copy(d, d + n, dl);
+    if (cov) std::copy(cov, cov + n, cl);
+    const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n));
+    __m128i out = blend4<M>(_mm_and_si128(sv, keep), _mm_load_si128(reinterpret_cast<const __m128i*>(dl)),
+                            cov ? cl : nullptr, b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dl), out);
+    std::copy(dl, dl + n, d);
+}
+
+template <BlendMode M>
+void blendWith(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const Blend4& b) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-        __m128i mlo = tint, mhi = tint;
-        if (cov) {
-            uint32_t c4;
-            std::memcpy(&c4, cov + i, 4);
-            if (c4 == 0) continue;
-            __m128i c = _mm_cvtsi32_si128(static_cast<int>(c4));
-            c = _mm_unpacklo_epi8(c, c);
-            c = _mm_unpacklo_epi16(c, c);  // each coverage byte four times
-            mlo = mul8x8(tint, _mm_unpacklo_epi8(c, zero));
-            mhi = mul8x8(tint, _mm_unpackhi_epi8(c, zero));
-        }
-        // Opaque samples of an untinted, unfaded picture replace the target.
-        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sv, rgb), ones)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-            continue;
-        }
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = blend2<M>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mlo);
-        __m128i hi = blend2<M>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mhi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, blend4<M>(sv, _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
     }
     if (i == n) return;
-    // The last few pixels through a group of four (the rest left transparent).
-    alignas(16) uint32_t sl[4] = {}, dl[4] = {};
-    alignas(16) uint8_t cl[4] = {};
+    alignas(16) uint32_t sl[4] = {};
     std::copy(s + i, s + n, sl);
-    std::copy(d + i, d + n, dl);
-    if (cov) std::copy(cov + i, cov + n, cl);
-    blendSse2<M>(dl, sl, cov ? cl : nullptr, 4, paint);
-    std::copy(dl, dl + (n - i), d + i);
+    blendTail<M>(d + i, _mm_load_si128(reinterpret_cast<const __m128i*>(sl)), cov ? cov + i : nullptr, n - i, b);
+}
+
+template <BlendMode M>
+void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    blendWith<M>(d, s, cov, n, Blend4(paint));
 }
 
 void blendRowSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
@@ -266,18 +300,24 @@ inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i wt, __m
 }
 
 // Four samples a step: their weights are worked out side by side from the
-// low bits of the positions (which wrap harmlessly in 32-bit lanes). A last
-// group of fewer than four is worked out whole and cut.
-void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
-    const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
-    const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
-    auto lanes = [](int64_t v, int64_t step) {
+// low bits of the positions (which wrap harmlessly in 32-bit lanes).
+struct Sampler4 {
+    const Texels& t;
+    int64_t x, y;
+    const int64_t dx, dy;
+    __m128i xs, ys;
+    const __m128i dx4, dy4, alphaOr;
+    static __m128i lanes(int64_t v, int64_t step) {
         return _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + step), static_cast<int>(v + 2 * step),
                               static_cast<int>(v + 3 * step));
-    };
-    __m128i xs = lanes(x, dx), ys = lanes(y, dy);
-    const __m128i dx4 = _mm_set1_epi32(static_cast<int>(4 * dx)), dy4 = _mm_set1_epi32(static_cast<int>(4 * dy));
-    for (int i = 0; i < n; i += 4) {
+    }
+    Sampler4(const Texels& texels, int64_t x0, int64_t y0, int64_t stepX, int64_t stepY)
+        : t(texels), x(x0), y(y0), dx(stepX), dy(stepY), xs(lanes(x0, stepX)), ys(lanes(y0, stepY)),
+          dx4(_mm_set1_epi32(static_cast<int>(4 * stepX))), dy4(_mm_set1_epi32(static_cast<int>(4 * stepY))),
+          alphaOr(_mm_set1_epi32(static_cast<int>(texels.alphaOr))) {}
+    // The next four samples, as bytes.
+    __m128i next() {
+        const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
         __m128i wx = _mm_and_si128(_mm_srli_epi32(xs, 9), m127), wy = _mm_and_si128(_mm_srli_epi32(ys, 9), m127);
         __m128i across = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));  // 128 - wx, wx
         __m128i up = _mm_sub_epi32(c128, wy);
@@ -287,7 +327,25 @@ void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, in
         __m128i p1 = sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr);
         __m128i p2 = sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr);
         __m128i p3 = sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr);
-        __m128i four = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        x += 4 * dx;
+        y += 4 * dy;
+        xs = _mm_add_epi32(xs, dx4);
+        ys = _mm_add_epi32(ys, dy4);
+        return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    }
+    void skip() {
+        x += 4 * dx;
+        y += 4 * dy;
+        xs = _mm_add_epi32(xs, dx4);
+        ys = _mm_add_epi32(ys, dy4);
+    }
+};
+
+// A last group of fewer than four is worked out whole and cut.
+void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
+    Sampler4 samples(t, x, y, dx, dy);
+    for (int i = 0; i < n; i += 4) {
+        __m128i four = samples.next();
         if (i + 4 <= n) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
         } else {
@@ -295,28 +353,51 @@ void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, in
             _mm_store_si128(reinterpret_cast<__m128i*>(last), four);
             std::copy(last, last + (n - i), out + i);
         }
-        x += 4 * dx;
-        y += 4 * dy;
-        xs = _mm_add_epi32(xs, dx4);
-        ys = _mm_add_epi32(ys, dy4);
     }
+}
+
+// Samples and blends a row in one pass, four pixels a step, without a
+// buffer between: for short rows (a skeleton's regions), where the set-up
+// of two passes costs more than the pixels.
+template <BlendMode M>
+void drawRowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* d,
+                 const uint8_t* cov, const Blend4& b) {
+    Sampler4 samples(t, x, y, dx, dy);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (cov) {
+            uint32_t c4;
+            std::memcpy(&c4, cov + i, 4);
+            if (c4 == 0) {
+                samples.skip();
+                continue;
+            }
+        }
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, blend4<M>(samples.next(), _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
+    }
+    if (i < n) blendTail<M>(d + i, samples.next(), cov ? cov + i : nullptr, n - i, b);
 }
 
 inline __m128i floorAverageSse2(__m128i a, __m128i b) {
     return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
 }
 
-void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
-    // The picture's inner texels four at a time, its edges by the edge rule.
+// The picture's inner texels four at a time, its edges by the edge rule:
+// `inner` gets the index of each group of four (i) and its rows' texels at
+// the group's first pixel; `edges` the runs [from, from + n) on either side.
+template <typename Inner, typename Edges>
+void halfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, Inner inner,
+                 Edges edges) {
     int64_t w = t.s.width;
     int first = static_cast<int>(std::clamp<int64_t>(-x1, 0, n));
     int last = static_cast<int>(std::clamp<int64_t>(w - 1 - x1, first, n));  // x1 + i + 1 <= w - 1
     bool rowsInside = y1 >= 0 && y1 + 1 <= t.s.height - 1;
     if (!rowsInside || last - first < 4) {
-        fetchHalfPortable(t, x1, y1, acrossX, acrossY, n, out);
+        edges(0, n);
         return;
     }
-    fetchHalfPortable(t, x1, y1, acrossX, acrossY, first, out);
+    edges(0, first);
     const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
     const uint32_t* r0 = t.row(y1) + x1;
     const uint32_t* r1 = r0 + t.s.strideWords;
@@ -341,9 +422,59 @@ void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool a
         } else {
             v = load(r0 + i);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
+        inner(i, v);
     }
-    fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
+    edges(i, n - i);
+}
+
+void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
+    halfRowSse2(
+        t, x1, y1, acrossX, acrossY, n,
+        [&](int i, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v); },
+        [&](int from, int count) { fetchHalfPortable(t, x1 + from, y1, acrossX, acrossY, count, out + from); });
+}
+
+// The half-pixel averages blended as they are made, in one pass.
+template <BlendMode M>
+void drawHalfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* d,
+                     const uint8_t* cov, const Blend4& b) {
+    halfRowSse2(
+        t, x1, y1, acrossX, acrossY, n,
+        [&](int i, __m128i v) {
+            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+            _mm_storeu_si128(dp, blend4<M>(v, _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
+        },
+        [&](int from, int count) {
+            uint32_t buffer[kChunk];
+            for (int k = 0; k < count; k += kChunk) {
+                int m = std::min(kChunk, count - k);
+                fetchHalfPortable(t, x1 + from + k, y1, acrossX, acrossY, m, buffer);
+                blendWith<M>(d + from + k, buffer, cov ? cov + from + k : nullptr, m, b);
+            }
+        });
+}
+
+// Both one-pass rows by blend mode.
+void rowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* d, const uint8_t* cov,
+             const SpanPaint& paint) {
+    const Blend4 b(paint);
+    switch (paint.mode) {
+    case BlendMode::NORMAL: drawRowSse2<BlendMode::NORMAL>(t, x, y, dx, dy, n, d, cov, b); break;
+    case BlendMode::ADDITIVE: drawRowSse2<BlendMode::ADDITIVE>(t, x, y, dx, dy, n, d, cov, b); break;
+    case BlendMode::ERASE: drawRowSse2<BlendMode::ERASE>(t, x, y, dx, dy, n, d, cov, b); break;
+    default: break;
+    }
+}
+
+void halfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* d,
+                 const uint8_t* cov, const SpanPaint& paint) {
+    const Blend4 b(paint);
+    switch (paint.mode) {
+    case BlendMode::NORMAL: drawHalfRowSse2<BlendMode::NORMAL>(t, x1, y1, acrossX, acrossY, n, d, cov, b); break;
+    case BlendMode::ADDITIVE: drawHalfRowSse2<BlendMode::ADDITIVE>(t, x1, y1, acrossX, acrossY, n, d, cov, b); break;
+    case BlendMode::ERASE: drawHalfRowSse2<BlendMode::ERASE>(t, x1, y1, acrossX, acrossY, n, d, cov, b); break;
+    default: break;
+    }
 }
 
 #if DINO_SPANS_AVX2
@@ -422,18 +553,22 @@ struct Kernel {
     void (*fetch)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*);
     void (*fetchHalf)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*);
     void (*blend)(uint32_t*, const uint32_t*, const uint8_t*, int, const SpanPaint&);
+    // Sampling and blending in one pass (null: fetch, then blend). `row`
+    // serves rows shorter than kOnePassRow.
+    void (*row)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*, const uint8_t*, const SpanPaint&);
+    void (*halfRow)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*, const uint8_t*, const SpanPaint&);
 };
 
 Kernel kernelFor(SpanKernel k) {
 #if DINO_SPANS_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2};
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2, rowSse2, halfRowSse2};
 #endif
 #if DINO_SPANS_SSE2
-    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2};
+    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2, rowSse2, halfRowSse2};
 #endif
     (void)k;
-    return {fetchPortable, fetchHalfPortable, blendRowPortable};
+    return {fetchPortable, fetchHalfPortable, blendRowPortable, nullptr, nullptr};
 }
 
 // The map applied to the centre of pixel (x, y), 16.16, rounded.
@@ -535,15 +670,32 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
             keepWhere(v, map.b, perB, -kOne, source.height * kOne, first, end);
         }
         uint32_t* dst = target.bits + static_cast<ptrdiff_t>(y) * target.strideWords + target.x0;
+        // The target's rows lie a page apart, where the processor does not
+        // look ahead by itself: the row after next is asked for now.
+        if (y + 2 < target.y1) {
+            const uint32_t* ahead = dst + 2 * static_cast<ptrdiff_t>(target.strideWords) + first;
+            for (int k = 0; k < end - first; k += 16) __builtin_prefetch(ahead + k, 1);
+            __builtin_prefetch(ahead + (end - first) - 1, 1);
+        }
         for (int i = first; i < end; i += kChunk) {
             int n = std::min(kChunk, end - i);
             int64_t xi = x + shift + i * static_cast<int64_t>(map.a), vi = v + shift + i * static_cast<int64_t>(map.b);
             uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127, wy = static_cast<uint32_t>(vi >> 9) & 127;
-            if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64))
+            const uint8_t* c = cov ? cov + i : nullptr;
+            if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64)) {
+                if (kernel.halfRow) {
+                    kernel.halfRow(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, dst + i, c, paint);
+                    continue;
+                }
                 kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
-            else
+            } else {
+                if (kernel.row && n < kOnePassRow) {
+                    kernel.row(texels, xi, vi, map.a, map.b, n, dst + i, c, paint);
+                    continue;
+                }
                 kernel.fetch(texels, xi, vi, map.a, map.b, n, buffer);
-            kernel.blend(dst + i, buffer, cov ? cov + i : nullptr, n, paint);
+            }
+            kernel.blend(dst + i, buffer, c, n, paint);
         }
     }
 }
