@@ -36,8 +36,8 @@ inline uint32_t mul8(uint32_t x, uint32_t y) {
 }
 
 // Narrows [first, end) to the i with lo <= start + i * step < hi; perStep
-// is 1 / step. The bounds are estimated in floating point (truncated, a step
-// wide either side), then settled exactly.
+// is 1 / step. The bounds are worked out in floating point, then settled
+// exactly (a step at most either way).
 void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
     if (first >= end) return;
     auto in = [&](int64_t i) {
@@ -48,13 +48,21 @@ void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t 
         if (!in(first)) end = first;
         return;
     }
-    // The inside lies between the i where the value crosses lo and hi.
+    // Rising: i from ceil((lo - start) / step) up to ceil((hi - start) / step);
+    // falling: from floor((hi - start) / step) + 1 up to floor((lo - start) / step) + 1.
     double a = static_cast<double>(lo - start) * perStep, b = static_cast<double>(hi - start) * perStep;
-    double lower = std::min(a, b) - 1, upper = std::max(a, b) + 2;
-    int64_t f = static_cast<int64_t>(std::clamp(lower, static_cast<double>(first), static_cast<double>(end)));
-    int64_t e = static_cast<int64_t>(std::clamp(upper, static_cast<double>(f), static_cast<double>(end)));
-    while (f < e && !in(f)) ++f;
-    while (e > f && !in(e - 1)) --e;
+    double from = step > 0 ? std::ceil(a) : std::floor(b) + 1, to = step > 0 ? std::ceil(b) : std::floor(a) + 1;
+    int64_t f = static_cast<int64_t>(std::clamp(from, static_cast<double>(first), static_cast<double>(end)));
+    int64_t e = static_cast<int64_t>(std::clamp(to, static_cast<double>(f), static_cast<double>(end)));
+    // Rounding may leave either bound a step off.
+    if (f < e && !in(f)) ++f;
+    if (f > first && f <= e && in(f - 1)) --f;
+    if (e > f && !in(e - 1)) --e;
+    if (e < end && e >= f && in(e)) ++e;
+    if (f >= e || !in(f)) {
+        first = end;
+        return;
+    }
     first = static_cast<int>(f);
     end = static_cast<int>(e);
 }
@@ -295,8 +303,9 @@ inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i wt, __m
                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + t.s.strideWords)));
         return lerpSse2(_mm_or_si128(texels, alphaOr), wt, wb);
     }
-    alignas(16) uint32_t texels[4] = {t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1)};
-    return lerpSse2(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), wt, wb);
+    __m128i texels = _mm_setr_epi32(static_cast<int>(t.at(x1, y1)), static_cast<int>(t.at(x1 + 1, y1)),
+                                    static_cast<int>(t.at(x1, y1 + 1)), static_cast<int>(t.at(x1 + 1, y1 + 1)));
+    return lerpSse2(texels, wt, wb);
 }
 
 // Four samples a step: their weights are worked out side by side from the
@@ -315,8 +324,9 @@ struct Sampler4 {
         : t(texels), x(x0), y(y0), dx(stepX), dy(stepY), xs(lanes(x0, stepX)), ys(lanes(y0, stepY)),
           dx4(_mm_set1_epi32(static_cast<int>(4 * stepX))), dy4(_mm_set1_epi32(static_cast<int>(4 * stepY))),
           alphaOr(_mm_set1_epi32(static_cast<int>(texels.alphaOr))) {}
-    // The next four samples, as bytes.
-    __m128i next() {
+    // The next four samples, as bytes; of a last group of `count`, the rest
+    // repeat the first (their positions may lie far off the picture).
+    __m128i next(int count = 4) {
         const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
         __m128i wx = _mm_and_si128(_mm_srli_epi32(xs, 9), m127), wy = _mm_and_si128(_mm_srli_epi32(ys, 9), m127);
         __m128i across = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));  // 128 - wx, wx
@@ -324,9 +334,9 @@ struct Sampler4 {
         __m128i wt = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(up, 16), up));
         __m128i wb = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(wy, 16), wy));
         __m128i p0 = sampleSse2<0>(t, x, y, wt, wb, alphaOr);
-        __m128i p1 = sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr);
-        __m128i p2 = sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr);
-        __m128i p3 = sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr);
+        __m128i p1 = count > 1 ? sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr) : p0;
+        __m128i p2 = count > 2 ? sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr) : p0;
+        __m128i p3 = count > 3 ? sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr) : p0;
         x += 4 * dx;
         y += 4 * dy;
         xs = _mm_add_epi32(xs, dx4);
@@ -345,7 +355,7 @@ struct Sampler4 {
 void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
     Sampler4 samples(t, x, y, dx, dy);
     for (int i = 0; i < n; i += 4) {
-        __m128i four = samples.next();
+        __m128i four = samples.next(std::min(4, n - i));
         if (i + 4 <= n) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
         } else {
@@ -376,7 +386,7 @@ void drawRowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, 
         __m128i* dp = reinterpret_cast<__m128i*>(d + i);
         _mm_storeu_si128(dp, blend4<M>(samples.next(), _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
     }
-    if (i < n) blendTail<M>(d + i, samples.next(), cov ? cov + i : nullptr, n - i, b);
+    if (i < n) blendTail<M>(d + i, samples.next(n - i), cov ? cov + i : nullptr, n - i, b);
 }
 
 inline __m128i floorAverageSse2(__m128i a, __m128i b) {
