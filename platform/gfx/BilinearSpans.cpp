@@ -38,7 +38,7 @@ inline uint32_t mul8(uint32_t x, uint32_t y) {
 // Narrows [first, end) to the i with lo <= start + i * step < hi; perStep
 // is 1 / step. The bounds are worked out in floating point, then settled
 // exactly (a step at most either way).
-void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
+inline __attribute__((always_inline)) void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
     if (first >= end) return;
     auto in = [&](int64_t i) {
         int64_t v = start + i * step;
@@ -676,8 +676,13 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
         }
         if (source.edge == SpanSource::kNone) {
             // Samples wholly outside the picture are transparent: skip them.
-            keepWhere(x, map.a, perA, -kOne, source.width * kOne, first, end);
-            keepWhere(v, map.b, perB, -kOne, source.height * kOne, first, end);
+            // Across and down are narrowed apart (so the two run side by
+            // side), then met.
+            int firstU = first, endU = end, firstV = first, endV = end;
+            keepWhere(x, map.a, perA, -kOne, source.width * kOne, firstU, endU);
+            keepWhere(v, map.b, perB, -kOne, source.height * kOne, firstV, endV);
+            first = std::max(firstU, firstV);
+            end = std::max(first, std::min(endU, endV));
         }
         uint32_t* dst = target.bits + static_cast<ptrdiff_t>(y) * target.strideWords + target.x0;
         // The target's rows lie a page apart, where the processor does not
