@@ -278,6 +278,23 @@ TEST(BilinearSpans, ColourMaskKeepsTheChannelsSwitchedOff) {
               1);
 }
 
+// The box (x0, y0) to (x1, y1) of an image as a span loop's target, through
+// the coverage's bytes from `coverageAt` on when given.
+SpanTarget spanTarget(const Image& out, int x0, int y0, int x1, int y1, const Image* coverage, ptrdiff_t coverageAt) {
+    SpanTarget t;
+    t.bits = out.bits();
+    t.strideWords = pixman_image_get_stride(out.p) / 4;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.x1 = x1;
+    t.y1 = y1;
+    if (coverage) {
+        t.coverageStride = pixman_image_get_stride(coverage->p);
+        t.coverage = reinterpret_cast<const uint8_t*>(coverage->bits()) + coverageAt;
+    }
+    return t;
+}
+
 TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
     // The ARM build runs the portable loop: exactly the same arithmetic.
     const Image background = noise(kTargetW, kTargetH, 67);
@@ -300,17 +317,8 @@ TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
                 for (bool covered : {false, true}) {
                     Image best(background), portable(background);
                     for (auto* out : {&best, &portable}) {
-                        SpanTarget t;
-                        t.bits = out->bits();
-                        t.strideWords = pixman_image_get_stride(out->p) / 4;
-                        t.x0 = 3;
-                        t.y0 = 2;
-                        t.x1 = kTargetW - 1;
-                        t.y1 = kTargetH - 5;
-                        if (covered) {
-                            t.coverageStride = pixman_image_get_stride(coverage.p);
-                            t.coverage = reinterpret_cast<const uint8_t*>(coverage.bits()) + 2 * t.coverageStride + 1;
-                        }
+                        SpanTarget t = spanTarget(*out, 3, 2, kTargetW - 1, kTargetH - 5, covered ? &coverage : nullptr,
+                                                  2 * pixman_image_get_stride(coverage.p) + 1);
                         SpanSource s = BilinearSpans::sourceOf(picture.p, 0, 0, 37, 23, edge);
                         BilinearSpans::draw(s, m.map, t, SpanPaint::from(paintOf(ink)),
                                             out == &best ? SpanKernel::kBest : SpanKernel::kPortable);
@@ -405,17 +413,7 @@ TEST(BilinearSpans, ShortRowsGiveThePortableLoopsPixels) {
                     for (bool covered : {false, true}) {
                         Image best(background), portable(background);
                         for (auto* out : {&best, &portable}) {
-                            SpanTarget t;
-                            t.bits = out->bits();
-                            t.strideWords = pixman_image_get_stride(out->p) / 4;
-                            t.x0 = 5;
-                            t.y0 = 1;
-                            t.x1 = 5 + w;
-                            t.y1 = 25;
-                            if (covered) {
-                                t.coverageStride = pixman_image_get_stride(coverage.p);
-                                t.coverage = reinterpret_cast<const uint8_t*>(coverage.bits()) + 3;
-                            }
+                            SpanTarget t = spanTarget(*out, 5, 1, 5 + w, 25, covered ? &coverage : nullptr, 3);
                             SpanSource s = BilinearSpans::sourceOf(picture.p, 0, 0, 16, 16, edge);
                             BilinearSpans::draw(s, map, t, SpanPaint::from(paintOf(ink)),
                                                 out == &best ? SpanKernel::kBest : SpanKernel::kPortable);
