@@ -642,12 +642,18 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
     int64_t shift = 0;
     if (source.edge == SpanSource::kNone && source.width * source.height <= kBorderedMax) {
         int bw = source.width + 2, bh = source.height + 2;
-        bordered.assign(static_cast<size_t>(bw) * bh, 0);
-        uint32_t alphaOr = source.opaque ? 0xFF000000u : 0u;
+        bordered.resize(static_cast<size_t>(bw) * bh);
+        uint32_t* out = bordered.data();
+        std::fill(out, out + bw, 0u);
+        std::fill(out + static_cast<size_t>(bh - 1) * bw, out + static_cast<size_t>(bh) * bw, 0u);
         for (int r = 0; r < source.height; ++r) {
             const uint32_t* from = source.bits + static_cast<ptrdiff_t>(r) * source.strideWords;
-            uint32_t* to = bordered.data() + static_cast<size_t>(r + 1) * bw + 1;
-            for (int c = 0; c < source.width; ++c) to[c] = from[c] | alphaOr;
+            uint32_t* to = out + static_cast<size_t>(r + 1) * bw;
+            to[0] = to[bw - 1] = 0;
+            if (source.opaque)
+                for (int c = 0; c < source.width; ++c) to[c + 1] = from[c] | 0xFF000000u;
+            else
+                std::memcpy(to + 1, from, static_cast<size_t>(source.width) * 4);
         }
         framed.bits = bordered.data();
         framed.strideWords = bw;
