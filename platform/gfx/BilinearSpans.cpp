@@ -393,21 +393,17 @@ inline __m128i floorAverageSse2(__m128i a, __m128i b) {
     return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
 }
 
-// The picture's inner texels four at a time, its edges by the edge rule:
-// `inner` gets the index of each group of four (i) and its rows' texels at
-// the group's first pixel; `edges` the runs [from, from + n) on either side.
-template <typename Inner, typename Edges>
-void halfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, Inner inner,
-                 Edges edges) {
+void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
+    // The picture's inner texels four at a time, its edges by the edge rule.
     int64_t w = t.s.width;
     int first = static_cast<int>(std::clamp<int64_t>(-x1, 0, n));
     int last = static_cast<int>(std::clamp<int64_t>(w - 1 - x1, first, n));  // x1 + i + 1 <= w - 1
     bool rowsInside = y1 >= 0 && y1 + 1 <= t.s.height - 1;
     if (!rowsInside || last - first < 4) {
-        edges(0, n);
+        fetchHalfPortable(t, x1, y1, acrossX, acrossY, n, out);
         return;
     }
-    edges(0, first);
+    fetchHalfPortable(t, x1, y1, acrossX, acrossY, first, out);
     const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
     const uint32_t* r0 = t.row(y1) + x1;
     const uint32_t* r1 = r0 + t.s.strideWords;
@@ -432,39 +428,12 @@ void halfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acr
         } else {
             v = load(r0 + i);
         }
-        inner(i, v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
     }
-    edges(i, n - i);
+    fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
 }
 
-void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
-    halfRowSse2(
-        t, x1, y1, acrossX, acrossY, n,
-        [&](int i, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v); },
-        [&](int from, int count) { fetchHalfPortable(t, x1 + from, y1, acrossX, acrossY, count, out + from); });
-}
-
-// The half-pixel averages blended as they are made, in one pass.
-template <BlendMode M>
-void drawHalfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* d,
-                     const uint8_t* cov, const Blend4& b) {
-    halfRowSse2(
-        t, x1, y1, acrossX, acrossY, n,
-        [&](int i, __m128i v) {
-            __m128i* dp = reinterpret_cast<__m128i*>(d + i);
-            _mm_storeu_si128(dp, blend4<M>(v, _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
-        },
-        [&](int from, int count) {
-            uint32_t buffer[kChunk];
-            for (int k = 0; k < count; k += kChunk) {
-                int m = std::min(kChunk, count - k);
-                fetchHalfPortable(t, x1 + from + k, y1, acrossX, acrossY, m, buffer);
-                blendWith<M>(d + from + k, buffer, cov ? cov + from + k : nullptr, m, b);
-            }
-        });
-}
-
-// Both one-pass rows by blend mode.
+// The one-pass row by blend mode.
 void rowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* d, const uint8_t* cov,
              const SpanPaint& paint) {
     const Blend4 b(paint);
@@ -472,17 +441,6 @@ void rowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int 
     case BlendMode::NORMAL: drawRowSse2<BlendMode::NORMAL>(t, x, y, dx, dy, n, d, cov, b); break;
     case BlendMode::ADDITIVE: drawRowSse2<BlendMode::ADDITIVE>(t, x, y, dx, dy, n, d, cov, b); break;
     case BlendMode::ERASE: drawRowSse2<BlendMode::ERASE>(t, x, y, dx, dy, n, d, cov, b); break;
-    default: break;
-    }
-}
-
-void halfRowSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* d,
-                 const uint8_t* cov, const SpanPaint& paint) {
-    const Blend4 b(paint);
-    switch (paint.mode) {
-    case BlendMode::NORMAL: drawHalfRowSse2<BlendMode::NORMAL>(t, x1, y1, acrossX, acrossY, n, d, cov, b); break;
-    case BlendMode::ADDITIVE: drawHalfRowSse2<BlendMode::ADDITIVE>(t, x1, y1, acrossX, acrossY, n, d, cov, b); break;
-    case BlendMode::ERASE: drawHalfRowSse2<BlendMode::ERASE>(t, x1, y1, acrossX, acrossY, n, d, cov, b); break;
     default: break;
     }
 }
@@ -563,22 +521,21 @@ struct Kernel {
     void (*fetch)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*);
     void (*fetchHalf)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*);
     void (*blend)(uint32_t*, const uint32_t*, const uint8_t*, int, const SpanPaint&);
-    // Sampling and blending in one pass (null: fetch, then blend). `row`
-    // serves rows shorter than kOnePassRow.
+    // Sampling and blending in one pass, for rows shorter than kOnePassRow
+    // (null: fetch, then blend).
     void (*row)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*, const uint8_t*, const SpanPaint&);
-    void (*halfRow)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*, const uint8_t*, const SpanPaint&);
 };
 
 Kernel kernelFor(SpanKernel k) {
 #if DINO_SPANS_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2, rowSse2, halfRowSse2};
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2, rowSse2};
 #endif
 #if DINO_SPANS_SSE2
-    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2, rowSse2, halfRowSse2};
+    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2, rowSse2};
 #endif
     (void)k;
-    return {fetchPortable, fetchHalfPortable, blendRowPortable, nullptr, nullptr};
+    return {fetchPortable, fetchHalfPortable, blendRowPortable, nullptr};
 }
 
 // The map applied to the centre of pixel (x, y), 16.16, rounded.
@@ -704,10 +661,6 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
             uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127, wy = static_cast<uint32_t>(vi >> 9) & 127;
             const uint8_t* c = cov ? cov + i : nullptr;
             if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64)) {
-                if (kernel.halfRow) {
-                    kernel.halfRow(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, dst + i, c, paint);
-                    continue;
-                }
                 kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
             } else {
                 if (kernel.row && n < kOnePassRow) {
