@@ -1,7 +1,7 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build test asan run bench fuzz clean
+.PHONY: all deps build test asan run bench fuzz monkey clean
 
 all: build
 
@@ -34,6 +34,17 @@ bench: deps
 fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
+
+# The long monkey run of a release: 200,000 events over five seeds from the
+# title and every stage of every road, under ASan+UBSan (see the README).
+MONKEY_EVENTS ?= 200000
+MONKEY_SEEDS ?= 101-105
+monkey: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS) --target dino_monkey
+	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  build/asan/apps/monkey/dino_monkey --total-events $(MONKEY_EVENTS) --seeds $(MONKEY_SEEDS) \
+	  --jobs $(JOBS) --out out/monkey
 
 clean:
 	rm -rf build out

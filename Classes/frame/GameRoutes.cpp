@@ -10,6 +10,7 @@
 #include "arcade/Water_Jump.h"
 #include "maze/Maze_View.h"
 #include "minigames/ABCD_Shadow.h"
+#include "minigames/Color_Book.h"
 #include "minigames/Dance_View.h"
 #include "minigames/Fire_Camp_Party.h"
 #include "minigames/MachingPuzzel_View1.h"
@@ -41,7 +42,7 @@ constexpr GameRoute kRoutes[] = {
     {"MachingPuzzel_View1", &MachingPuzzel_View1::createScene},
     {"Maze_View", &Maze_View::createScene},
     {"Memory_View", &Memory_View::createScene},
-    {"Color_Book", nullptr},
+    {"Color_Book", &Color_Book::createScene},
     {"Level_Screen", &Level_Screen::createScene},
     {"Mini_Game_Level", &Mini_Game_Level::createScene},
     // The list itself, where the celebration's last row leads.

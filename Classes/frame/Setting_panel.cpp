@@ -2,15 +2,13 @@
 
 #include "HostBridge.h"
 #include "LevelComplete.h"
+#include "PictureSave.h"
 #include "SharedState.h"
 #include "mHelper.h"
 #include "platform/actions/Actions.h"
 #include "platform/audio/SimpleAudio.h"
 #include "platform/core/Director.h"
 #include "platform/core/Log.h"
-#include "platform/files/FileUtils.h"
-#include "platform/gfx/RenderTexture.h"
-#include "platform/gfx/Renderer.h"
 #include "platform/nodes/ParticleSystem.h"
 #include "platform/transitions/TransitionScene.h"
 #include "platform/ui/Menu.h"
@@ -240,24 +238,7 @@ bool Setting_panel::fanMoving() const {
     return false;
 }
 
-void Setting_panel::takeScreenshot() {
-    Size win = Director::getInstance()->getWinSize();
-    auto* rt = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    rt->setPosition(win.width / 2, win.height / 2);
-    Node* game = getParent();
-    rt->begin();
-    menu_->setVisible(false);
-    if (game) {
-        AffineTransform above = game->getParent() ? game->getParent()->getNodeToWorldTransform()
-                                                  : AffineTransform::identity();
-        game->visit(Renderer::instance(), above, 0);
-    }
-    menu_->setVisible(true);
-    rt->end();
-    Renderer::instance().render();
-    log("Path is => %s", FileUtils::instance().getWritablePath().c_str());
-    rt->saveToFile("Image_Save.png", true, [](RenderTexture*, const std::string&) { mHelper::shareImage(); });
-}
+void Setting_panel::takeScreenshot() { PictureSave::write(getParent(), {menu_}, &mHelper::shareImage); }
 
 void Setting_panel::OpenSettingPanel() {
     if (levelDoneItem->getNumberOfRunningActions() > 0) return;

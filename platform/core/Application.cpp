@@ -1,6 +1,7 @@
 #include "platform/core/Application.h"
 
 #include "platform/core/Log.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostClasses.h"
 
@@ -23,7 +24,10 @@ Application* Application::getInstance() { return current(); }
 
 bool Application::launch() {
     initGLContextAttrs();
-    return applicationDidFinishLaunching();
+    const bool launched = applicationDidFinishLaunching();
+    // The first scene's pictures are decoded before its first frame.
+    TextureCache::instance().finishLoads();
+    return launched;
 }
 
 bool Application::openURL(const std::string& url) {

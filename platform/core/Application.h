@@ -20,7 +20,8 @@ public:
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
 
-    // Runs initGLContextAttrs then applicationDidFinishLaunching.
+    // Runs initGLContextAttrs then applicationDidFinishLaunching, then waits
+    // for the pictures the launch asked for (the first frame draws them).
     bool launch();
 
     // Opens a web or store address through the host's "openURL" method of

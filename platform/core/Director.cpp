@@ -1,6 +1,10 @@
 #include "platform/core/Director.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <vector>
 
 #include "platform/actions/ActionManager.h"
 #include "platform/core/GLView.h"
@@ -10,6 +14,7 @@
 #include "platform/core/Scheduler.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/gfx/Renderer.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/transitions/TransitionScene.h"
 
 namespace platform {
@@ -18,6 +23,21 @@ namespace {
 Director*& instanceSlot() {
     static Director* d = nullptr;
     return d;
+}
+
+// The work other threads hand to the frame loop (runOnFrameThread): the
+// process's one lock. It belongs to no director, so a host thread never
+// reads the director's pointer, which the frame thread makes and destroys;
+// it is open while a director exists to drain it, and what waits in it when
+// that director goes is dropped.
+struct FrameQueue {
+    std::mutex mutex;
+    bool open = false;
+    std::vector<std::function<void()>> work;
+};
+FrameQueue& frameQueue() {
+    static FrameQueue* q = new FrameQueue();  // never destroyed: a host thread may call at exit
+    return *q;
 }
 const Node*& callerSlot() {
     static const Node* n = nullptr;
@@ -44,9 +64,24 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()), renderer_(&Renderer::instance()) {}
+    : scheduler_(new Scheduler()), dispatcher_(new EventDispatcher()), renderer_(&Renderer::instance()) {
+    FrameQueue& q = frameQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.open = true;
+}
 
 Director::~Director() {
+    // Nothing more is handed over; what waits is dropped (outside the lock,
+    // as the work may hold anything).
+    std::vector<std::function<void()>> dropped;
+    {
+        FrameQueue& q = frameQueue();
+        std::lock_guard<std::mutex> lock(q.mutex);
+        q.open = false;
+        dropped.swap(q.work);
+    }
+    dropped.clear();
+
     // Teardown, in an order where nothing outlives what it calls.
     // 1. Every scene that entered exits and is cleaned up (its actions stop,
     //    its timers and listeners go): the running one, both scenes of a
@@ -162,7 +197,7 @@ void Director::request(Request::Kind kind, Scene* scene) {
             return;
         }
         if (scene) scene->retain();
-        afterTransition_ = Request{kind, scene};
+        afterTransition_ = Request{kind, scene, frames_};
         return;
     }
     if (pending_.kind != Request::NONE) {
@@ -170,7 +205,7 @@ void Director::request(Request::Kind kind, Scene* scene) {
         return;
     }
     if (scene) scene->retain();
-    pending_ = Request{kind, scene};
+    pending_ = Request{kind, scene, frames_};
 }
 
 void Director::setRunning(Scene* s) {
@@ -226,6 +261,10 @@ void Director::apply(const Request& r) {
         }
         stack_.pop_back();
         exitAndCleanup(top, true);
+        // The popped scene's pictures: those asked for while it was on top.
+        auto pushed = pushedAt_.find(top);
+        release_ = {pushed == pushedAt_.end() ? r.askedAt : pushed->second, r.askedAt};
+        if (pushed != pushedAt_.end()) pushedAt_.erase(pushed);
         Scene* under = stack_.back();
         setRunning(under);
         top->release();
@@ -235,6 +274,7 @@ void Director::apply(const Request& r) {
     if (auto* t = dynamic_cast<TransitionScene*>(r.scene)) {
         t->setOutScene(top);
         t->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(r.kind)));
+        transitionAskedAt_ = r.askedAt;
         setRunning(t);
         t->onEnter();
         return;
@@ -250,6 +290,7 @@ void Director::apply(const Request& r) {
             top->onExit();
         }
     }
+    noteArrival(r.kind, r.scene, r.askedAt);
     r.scene->retain();
     stack_.push_back(r.scene);
     setRunning(r.scene);
@@ -273,6 +314,7 @@ void Director::finishTransition(TransitionScene* t) {
             unwindCovered();
         }
     }
+    noteArrival(kind, in, transitionAskedAt_);
     in->retain();
     stack_.push_back(in);
     setRunning(in);
@@ -287,11 +329,24 @@ void Director::finishTransition(TransitionScene* t) {
     }
 }
 
+void Director::noteArrival(int kind, const Scene* scene, uint64_t askedAt) {
+    if (kind == Request::PUSH) {
+        pushedAt_[scene] = askedAt;
+    } else if (kind == Request::REPLACE && stack_.empty()) {
+        // Nothing of the scenes before is left (a replace at launch has none).
+        pushedAt_.clear();
+        if (askedAt > 0) release_ = {0, askedAt};
+    }
+}
+
 // --- frame loop --------------------------------------------------------------------
 
-void Director::runOnFrameThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    frameQueue_.push_back(std::move(fn));
+bool Director::runOnFrameThread(std::function<void()> fn) {
+    FrameQueue& q = frameQueue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    if (!q.open) return false;
+    q.work.push_back(std::move(fn));
+    return true;
 }
 
 void Director::queueTouchBegan(int id, const Vec2& p) { input_.push_back({QueuedInput::BEGAN, id, p}); }
@@ -354,8 +409,9 @@ void Director::mainLoop(double dt) {
     scheduler_->beginFrame(frames_);
     std::vector<std::function<void()>> queued;
     {
-        std::lock_guard<std::mutex> lock(queueMutex_);
-        queued.swap(frameQueue_);
+        FrameQueue& q = frameQueue();
+        std::lock_guard<std::mutex> lock(q.mutex);
+        queued.swap(q.work);
     }
     for (auto& fn : queued) fn();
     // Frame listeners run before input and the tick: a sound started in this
@@ -366,14 +422,23 @@ void Director::mainLoop(double dt) {
         fn(dt);
     }
 
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     deliverInput();
     if (!paused_) {
         totalTime_ += dt;
         scheduler_->update(dt, frames_);
     }
     applyPending();
+    const Clock::time_point drawn = Clock::now();
     drawScene();
     AutoreleasePool::instance().clear();
+    if (release_.to > 0) {
+        TextureCache::instance().removeUnusedTexturesAskedBetween(release_.from, release_.to);
+        release_ = Release();
+    }
+    lastCost_.update = std::chrono::duration<double>(drawn - start).count();
+    lastCost_.draw = std::chrono::duration<double>(Clock::now() - drawn).count();
 }
 
 void Director::drawScene() {

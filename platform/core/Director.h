@@ -14,6 +14,11 @@
 // and resumes on pop. A change asked for by a scene that is already leaving is
 // ignored with a log line. replaceScene over pushed scenes unwinds the stack.
 //
+// Pictures after a scene change: once a replace or a pop has left a new scene
+// running, at the end of that frame (after the autorelease pool is emptied)
+// the texture cache lets go of the pictures only it still holds that the gone
+// scene asked for (TextureCache.h says which); a push lets go of nothing.
+//
 // Destroying the director (the end of a run, at any frame) first exits and
 // cleans up every scene that entered: the running one, both scenes of a
 // transition under way and the stack. Then the scenes and the changes still
@@ -22,7 +27,7 @@
 // services it unregisters from.
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -68,6 +73,8 @@ public:
     // running transition.
     Scene* getActiveScene() const;
     size_t getSceneStackSize() const { return stack_.size(); }
+    // The stack, bottom first (the top is the scene the child sees).
+    const std::vector<Scene*>& getSceneStack() const { return stack_; }
     bool isInTransition() const;
     bool hasPendingSceneChange() const { return pending_.kind != Request::NONE; }
 
@@ -81,10 +88,23 @@ public:
     // One frame of dt seconds (does nothing while the animation is stopped).
     void mainLoop(double dt);
     uint64_t getTotalFrames() const { return frames_; }
+    // What the last frame cost, in seconds on the steady clock: its update
+    // (input, the tick and a scene change) and its draw, with the pictures
+    // let go after a scene change. The frame queue and the frame listeners
+    // (probes, the recording audio's clock) are left out. For the frame
+    // benchmarks; the game never reads it.
+    struct FrameCost {
+        double update = 0, draw = 0;
+    };
+    const FrameCost& getLastFrameCost() const { return lastCost_; }
     // Seconds of frame time since the director was made.
     double getTotalTime() const { return totalTime_; }
-    // Safe from any thread: runs fn at the start of the next frame.
-    void runOnFrameThread(std::function<void()> fn);
+    // Safe from any thread, with or without a director: runs fn on the frame
+    // thread at the start of the next frame. False (fn dropped) while no
+    // director exists; work still waiting when the director goes is dropped.
+    // The queue is the process's own, not the director's, so that a caller
+    // never touches a director the frame thread may be destroying.
+    static bool runOnFrameThread(std::function<void()> fn);
 
     // Input, delivered at the start of the next frame (design space, y up).
     void queueTouchBegan(int id, const Vec2& p);
@@ -131,6 +151,7 @@ private:
     struct Request {
         enum Kind { NONE, REPLACE, PUSH, POP } kind = NONE;
         Scene* scene = nullptr;
+        uint64_t askedAt = 0;  // the frame it was asked in
     };
     struct QueuedInput {
         enum Kind { BEGAN, MOVED, ENDED, CANCELLED, KEY_DOWN, KEY_UP } kind;
@@ -145,6 +166,9 @@ private:
     void exitAndCleanup(Scene* s, bool cleanup);
     void unwindCovered();
     void setRunning(Scene* s);
+    // A scene arrives on top by `kind` (a Request::Kind): what its pictures
+    // and the gone scene's mean for the texture cache.
+    void noteArrival(int kind, const Scene* scene, uint64_t askedAt);
     void deliverInput();
 
     GLView* view_ = nullptr;
@@ -157,14 +181,21 @@ private:
     bool paused_ = false;
     uint64_t frames_ = 0;
     double totalTime_ = 0;
+    FrameCost lastCost_;
 
+    // The texture cache's letting go at the end of this frame: pictures last
+    // asked for in frames [from, to); none while `to` is 0.
+    struct Release {
+        uint64_t from = 0, to = 0;
+    };
+    Release release_;
+    uint64_t transitionAskedAt_ = 0;             // the frame the transition under way was asked in
+    std::map<const Scene*, uint64_t> pushedAt_;  // a pushed scene: the frame its push was asked in
     std::vector<Scene*> stack_;  // retained; the top is the scene the child sees
     Scene* running_ = nullptr;   // retained; the top of the stack or a transition
     Request pending_;
     Request afterTransition_;
 
-    std::mutex queueMutex_;
-    std::vector<std::function<void()>> frameQueue_;
     std::vector<QueuedInput> input_;
     std::vector<std::pair<int, std::function<void(double)>>> frameListeners_;
     std::vector<std::pair<int, std::function<void(Scene*)>>> sceneListeners_;

@@ -21,9 +21,16 @@ uint64_t Node::nextArrival() {
 
 Node* Node::create() { return createWith<Node>(); }
 
-Node::Node() {}
+namespace {
+size_t liveNodes = 0;
+} // namespace
+
+Node::Node() { ++liveNodes; }
+
+size_t Node::liveCount() { return liveNodes; }
 
 Node::~Node() {
+    --liveNodes;
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();

@@ -45,6 +45,9 @@ public:
     Node();
     ~Node() override;
     virtual bool init() { return true; }
+    // Nodes alive in the process right now, in a scene or not (the frame
+    // thread's count: nodes are made and freed there only).
+    static size_t liveCount();
 
     // --- geometry -----------------------------------------------------------
     virtual void setPosition(const Vec2& p);

@@ -63,14 +63,19 @@ void EventDispatcher::removeEventListener(EventListener* l) {
     if (!dispatching_) sweep();
 }
 
+// Each removal may sweep the list, so the listeners to remove are picked first.
 void EventDispatcher::removeListenersForNode(Node* node) {
+    std::vector<EventListener*> going;
     for (EventListener* l : listeners_)
-        if (l->registered_ && l->node_ == node) removeEventListener(l);
+        if (l->registered_ && l->node_ == node) going.push_back(l);
+    for (EventListener* l : going) removeEventListener(l);
 }
 
 void EventDispatcher::removeAllEventListeners() {
+    std::vector<EventListener*> going;
     for (EventListener* l : listeners_)
-        if (l->registered_) removeEventListener(l);
+        if (l->registered_) going.push_back(l);
+    for (EventListener* l : going) removeEventListener(l);
 }
 
 void EventDispatcher::pauseListenersForNode(Node* node) {

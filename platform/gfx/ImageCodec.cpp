@@ -356,6 +356,51 @@ bool ImageCodec::isJpeg(const uint8_t* data, size_t length) {
     return data && length >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
+bool ImageCodec::readSize(const uint8_t* data, size_t length, int maxSide, int& width, int& height) {
+    auto be16 = [&](size_t at) { return (static_cast<uint32_t>(data[at]) << 8) | data[at + 1]; };
+    auto be32 = [&](size_t at) { return (be16(at) << 16) | be16(at + 2); };
+    uint32_t w = 0, h = 0;
+    if (isPng(data, length)) {
+        // The signature, then the IHDR chunk: length, "IHDR", width, height.
+        static const uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        if (length < 24 + sizeof kEnd || std::memcmp(data + 12, "IHDR", 4) != 0 ||
+            std::memcmp(data + length - sizeof kEnd, kEnd, sizeof kEnd) != 0)
+            return false;
+        w = be32(16);
+        h = be32(20);
+    } else if (isJpeg(data, length)) {
+        if (length < 4 || data[length - 2] != 0xFF || data[length - 1] != 0xD9) return false;
+        size_t at = 2;
+        for (;;) {
+            while (at < length && data[at] == 0xFF && at + 1 < length && data[at + 1] == 0xFF) ++at;  // fill bytes
+            if (at + 4 > length || data[at] != 0xFF) return false;
+            const uint8_t marker = data[at + 1];
+            const bool standalone = marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+            if (standalone) {
+                at += 2;
+                continue;
+            }
+            const size_t segment = be16(at + 2);
+            const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                // Length, precision, height, width.
+                if (segment < 7 || at + 9 > length) return false;
+                h = be16(at + 5);
+                w = be16(at + 7);
+                break;
+            }
+            if (marker == 0xD9 || marker == 0xDA || segment < 2) return false;  // no frame before the scan
+            at += 2 + segment;
+        }
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(maxSide) || h > static_cast<uint32_t>(maxSide)) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool ImageCodec::decodePng(const uint8_t* data, size_t length, int maxSide, Decoded& out, std::string& error) {
     out = Decoded();
     if (!isPng(data, length)) {

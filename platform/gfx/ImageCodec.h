@@ -25,6 +25,14 @@ public:
     static bool isPng(const uint8_t* data, size_t length);
     static bool isJpeg(const uint8_t* data, size_t length);
 
+    // The size a PNG or JPEG file says it has, from its header alone (the
+    // PNG's IHDR, the JPEG's first frame header); false for anything else, a
+    // header cut short, a size of 0 or beyond maxSide, or a file that does
+    // not end as a whole one does (a PNG's IEND chunk, a JPEG's end marker),
+    // so that a cut-short file is told at once. A picture whose header reads
+    // may still fail to decode.
+    static bool readSize(const uint8_t* data, size_t length, int maxSide, int& width, int& height);
+
     // True with `out` filled, or false with `error` set.
     static bool decodePng(const uint8_t* data, size_t length, int maxSide, Decoded& out, std::string& error);
     static bool decodeJpeg(const uint8_t* data, size_t length, int maxSide, Decoded& out, std::string& error);

@@ -65,10 +65,14 @@ public:
     Image* newImage(bool flipImage = true);
 
     // Queues writing the picture as a PNG (RGBA, or RGB) named fileName in the
-    // writable directory. The file is written when the queue runs (the frame's
-    // drawing, or render now), and the callback runs at the start of the next
-    // frame; the render texture is kept alive until then. A name with ".." or
-    // an absolute path is refused. A failed write is logged and no callback runs.
+    // writable directory. The file is written, whole and closed, when the
+    // queue runs: in the drawing of the frame the save was asked in (or at
+    // an earlier render now). The callback runs once, in the next frame, at
+    // the start of its drawing: after that frame's input, actions and timers,
+    // before any of its nodes draw; the render texture is kept alive until
+    // then. So a callback that hands the file on (to the host's album or
+    // share dialog) always finds it written. A name with ".." or an absolute
+    // path is refused. A failed write is logged and no callback runs.
     bool saveToFile(const std::string& fileName, bool isRGBA = true, SaveCallback callback = nullptr);
 
     // Draws the sprite (not the children: nothing draws itself into the texture).

@@ -567,6 +567,26 @@ Color4B Renderer::readPixel(int x, int y) const {
     return unpackStored(p, PIXMAN_FORMAT_A(pixman_image_get_format(img)) > 0);
 }
 
+bool Renderer::readPixels(int x, int y, int width, int height, GLTexFormat format, GLTexType type,
+                          void* pixels) const {
+    if (format != GLTexFormat::RGBA || type != GLTexType::UNSIGNED_BYTE || width < 0 || height < 0 || !pixels) {
+        log("Renderer: readPixels of format 0x%x with type 0x%x (%d x %d) is refused", static_cast<unsigned>(format),
+            static_cast<unsigned>(type), width, height);
+        return false;
+    }
+    auto* out = static_cast<uint8_t*>(pixels);
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col, out += 4) {
+            Color4B p = readPixel(x + col, y + row);
+            out[0] = Texture2D::straightChannel(p.r, p.a);
+            out[1] = Texture2D::straightChannel(p.g, p.a);
+            out[2] = Texture2D::straightChannel(p.b, p.a);
+            out[3] = p.a;
+        }
+    }
+    return true;
+}
+
 Color4B Renderer::windowPixel(int x, int y) const {
     if (!window_ || !window_->pixmanImage()) return Color4B(0, 0, 0, 0);
     pixman_image_t* img = window_->pixmanImage();

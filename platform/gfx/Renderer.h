@@ -196,6 +196,21 @@ public:
     // Whole pictures read back from render textures are straight colour
     // (RenderTexture::newImage says why).
     Color4B readPixel(int x, int y) const;
+    // glReadPixels's shape: the width x height pixels from (x, y) of the
+    // framebuffer bound now (the one a queued command runs on, or, after
+    // render(), the render texture begun and not yet ended: begin, render,
+    // read, end), written to `pixels` as 4 bytes each, bottom row first, x
+    // from the left. The one pair taken is RGBA with UNSIGNED_BYTE, the pair
+    // GL ES 2 always reads; any other, a negative size or no buffer is
+    // refused with a log line and writes nothing: false. Pixels outside the
+    // framebuffer read as transparent black.
+    // The colour is straight, not premultiplied, like the whole read-back of
+    // a render texture: a soft edge of a red brush reads (255, 0, 0, 64),
+    // its own colour with little alpha, not (64, 0, 0, 64), so a colour
+    // picked under the finger is the colour painted there. Opaque pixels,
+    // and every pixel of a target without alpha (alpha reads 255), read the
+    // same either way; readPixel keeps the stored value.
+    bool readPixels(int x, int y, int width, int height, GLTexFormat format, GLTexType type, void* pixels) const;
     // A pixel of the window framebuffer (design point, y up).
     Color4B windowPixel(int x, int y) const;
     // The window framebuffer (rows from the top), e.g. for presenting.

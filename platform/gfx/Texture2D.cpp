@@ -105,6 +105,35 @@ bool convertRow(Texture2D::PixelFormat f, const uint8_t* src, uint32_t* dst, int
     return alphaAnd == 0xFF;
 }
 
+// The pixels of `data` in a new premultiplied image, or converted into
+// `reuse` (kept with alpha); an opaque picture is stored without alpha so that
+// pixman copies it instead of blending it. Touches nothing shared: safe on any
+// thread. Null when out of memory.
+pixman_image_t* convert(const void* data, Texture2D::PixelFormat format, int w, int h, pixman_image_t* reuse,
+                        bool& opaque) {
+    pixman_image_t* img = reuse ? pixman_image_ref(reuse) : pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
+    if (!img) return nullptr;
+    auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
+    int stride = pixman_image_get_stride(img);
+    const size_t rowBytes = static_cast<size_t>(w) * (Texture2D::bitsPerPixel(format) / 8);
+    const auto* src = static_cast<const uint8_t*>(data);
+    opaque = true;
+    for (int y = 0; y < h; ++y)
+        opaque &= convertRow(format, src + rowBytes * y, reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(stride) * y),
+                             w);
+    if (reuse) opaque = false;
+    if (opaque) {
+        pixman_image_t* x = pixman_image_create_bits(PIXMAN_x8r8g8b8, w, h, reinterpret_cast<uint32_t*>(bits), stride);
+        if (x) {
+            // The x8 image borrows the pixels; keep the owner alive with it.
+            pixman_image_set_destroy_function(
+                x, [](pixman_image_t*, void* owner) { pixman_image_unref(static_cast<pixman_image_t*>(owner)); }, img);
+            img = x;
+        }
+    }
+    return img;
+}
+
 } // namespace
 
 Texture2D::Texture2D() : name_(nextTextureName()) { textureNames()[name_] = this; }
@@ -160,6 +189,7 @@ int Texture2D::bitsPerPixel(PixelFormat format) {
 void Texture2D::replaceImage(pixman_image* image, PixelFormat format, int w, int h, const Size& contentSize,
                              bool opaque) {
     if (image_) pixman_image_unref(image_);
+    arrive_ = nullptr;
     image_ = image;
     format_ = format;
     pixelsWide_ = w;
@@ -189,36 +219,70 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
     }
     // A re-upload of the same size into pixels with alpha converts in place
     // (a painted canvas is uploaded on every stroke), keeping the alpha.
+    arrive_ = nullptr;
     bool reuse = image_ && pixelsWide == pixelsWide_ && pixelsHigh == pixelsHigh_ &&
                  pixman_image_get_format(image_) == PIXMAN_a8r8g8b8;
-    pixman_image_t* img = reuse ? pixman_image_ref(image_)
-                                : pixman_image_create_bits(PIXMAN_a8r8g8b8, pixelsWide, pixelsHigh, nullptr, 0);
+    bool opaque = false;
+    pixman_image_t* img = convert(data, format, pixelsWide, pixelsHigh, reuse ? image_ : nullptr, opaque);
     if (!img) {
         log("Texture2D: out of memory for %d x %d", pixelsWide, pixelsHigh);
         return false;
     }
-    auto* bits = reinterpret_cast<uint8_t*>(pixman_image_get_data(img));
-    int stride = pixman_image_get_stride(img);
-    const auto* src = static_cast<const uint8_t*>(data);
-    bool opaque = true;
-    for (int y = 0; y < pixelsHigh; ++y)
-        opaque &= convertRow(format, src + rowBytes * y, reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(stride) * y),
-                             pixelsWide);
-    // An opaque picture is stored without alpha so that pixman copies it
-    // instead of blending it.
-    if (reuse) opaque = false;
-    if (opaque) {
-        pixman_image_t* x = pixman_image_create_bits(PIXMAN_x8r8g8b8, pixelsWide, pixelsHigh,
-                                                     reinterpret_cast<uint32_t*>(bits), stride);
-        if (x) {
-            // The x8 image borrows the pixels; keep the owner alive with it.
-            pixman_image_set_destroy_function(
-                x, [](pixman_image_t*, void* owner) { pixman_image_unref(static_cast<pixman_image_t*>(owner)); }, img);
-            img = x;
-        }
-    }
     replaceImage(img, format, pixelsWide, pixelsHigh, contentSize, opaque);
     return true;
+}
+
+Texture2D::PreparedPixels Texture2D::PreparedPixels::fromRGBA(const uint8_t* rgba, int width, int height) {
+    PreparedPixels p;
+    if (!rgba || width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) return p;
+    p.image_ = convert(rgba, PixelFormat::RGBA8888, width, height, nullptr, p.opaque_);
+    p.width_ = width;
+    p.height_ = height;
+    return p;
+}
+
+Texture2D::PreparedPixels::PreparedPixels(PreparedPixels&& o) noexcept
+    : image_(o.image_), width_(o.width_), height_(o.height_), opaque_(o.opaque_) {
+    o.image_ = nullptr;
+}
+
+Texture2D::PreparedPixels& Texture2D::PreparedPixels::operator=(PreparedPixels&& o) noexcept {
+    std::swap(image_, o.image_);
+    width_ = o.width_;
+    height_ = o.height_;
+    opaque_ = o.opaque_;
+    return *this;
+}
+
+Texture2D::PreparedPixels::~PreparedPixels() {
+    if (image_) pixman_image_unref(image_);
+}
+
+void Texture2D::initPending(int pixelsWide, int pixelsHigh, std::function<void(Texture2D&)> arrive) {
+    if (image_) pixman_image_unref(image_);
+    image_ = nullptr;
+    format_ = PixelFormat::RGBA8888;
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    contentSize_ = Size(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    opaque_ = false;
+    arrive_ = std::move(arrive);
+}
+
+void Texture2D::arrive() {
+    // Taken out first: the function gives the pixels through adopt or an init
+    // function, and runs once whatever it does.
+    std::function<void(Texture2D&)> fn = std::move(arrive_);
+    arrive_ = nullptr;
+    fn(*this);
+}
+
+void Texture2D::adopt(PreparedPixels&& p) {
+    arrive_ = nullptr;
+    if (!p.image_) return;
+    replaceImage(p.image_, PixelFormat::RGBA8888, p.width_, p.height_,
+                 Size(static_cast<float>(p.width_), static_cast<float>(p.height_)), p.opaque_);
+    p.image_ = nullptr;
 }
 
 bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh,
@@ -238,9 +302,15 @@ bool Texture2D::initWithImage(Image* image) {
                         image->getHeight(), Size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight())));
 }
 
+uint8_t Texture2D::straightChannel(uint32_t stored, uint32_t alpha) {
+    if (alpha >= 255) return static_cast<uint8_t>(std::min(255u, stored));
+    if (alpha == 0) return 0;
+    return static_cast<uint8_t>(std::min(255u, (stored * 255 + alpha / 2) / alpha));
+}
+
 std::vector<uint8_t> Texture2D::readPixels(bool reverseRows) const {
     std::vector<uint8_t> out;
-    if (!image_) return out;
+    if (!pixels()) return out;
     int w = pixelsWide_, h = pixelsHigh_;
     out.resize(static_cast<size_t>(w) * h * 4);
     const uint32_t* bits = pixman_image_get_data(image_);
@@ -253,10 +323,7 @@ std::vector<uint8_t> Texture2D::readPixels(bool reverseRows) const {
             uint32_t p = row[x];
             uint32_t a = alpha ? p >> 24 : 255;
             uint32_t c[3] = {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF};
-            // Back to straight colour, rounded so that premultiplying it again
-            // gives the stored value exactly.
-            for (int k = 0; k < 3; ++k)
-                o[k] = static_cast<uint8_t>(a == 255 ? c[k] : a == 0 ? 0 : std::min(255u, (c[k] * 255 + a / 2) / a));
+            for (int k = 0; k < 3; ++k) o[k] = straightChannel(c[k], a);
             o[3] = static_cast<uint8_t>(a);
         }
     }

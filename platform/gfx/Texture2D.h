@@ -10,8 +10,17 @@
 //
 // The content size may be smaller than the pixel size; sprites made from the
 // texture show its content rectangle (the top-left content size of pixels).
+//
+// Pixels that arrive later: a texture can be made with its size only
+// (initPending) and a function that gives it its pixels; that function runs,
+// on the frame thread, the first time anything needs the pixels (drawing,
+// reading them back, asking whether they are opaque), so that a picture can
+// decode elsewhere meanwhile (the texture cache's loading). Everything that
+// hands out or reads pixels calls it first; the sizes are known at once.
+// PreparedPixels are pixels converted to the texture's storage on any thread.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +59,30 @@ public:
                       const Size& contentSize);
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh, const Size& contentSize);
     bool initWithImage(Image* image);
+
+    // Straight RGBA pixels (rows from the top) converted to a texture's
+    // storage: safe on any thread, as it touches no texture.
+    class PreparedPixels {
+    public:
+        PreparedPixels() = default;
+        static PreparedPixels fromRGBA(const uint8_t* rgba, int width, int height);
+        PreparedPixels(PreparedPixels&& o) noexcept;
+        PreparedPixels& operator=(PreparedPixels&& o) noexcept;
+        ~PreparedPixels();
+        explicit operator bool() const { return image_ != nullptr; }
+
+    private:
+        friend class Texture2D;
+        pixman_image* image_ = nullptr;
+        int width_ = 0, height_ = 0;
+        bool opaque_ = false;
+    };
+    // A texture of that size whose pixels `arrive` gives (through adopt or an
+    // init function) when they are first needed; until then it has none.
+    void initPending(int pixelsWide, int pixelsHigh, std::function<void(Texture2D&)> arrive);
+    bool hasPendingPixels() const { return static_cast<bool>(arrive_); }
+    // Takes the prepared pixels as the texture's, as RGBA8888 of their size.
+    void adopt(PreparedPixels&& pixels);
     // A cleared texture to draw into (render textures): RGBA8888 or RGB888.
     bool initAsRenderTarget(int pixelsWide, int pixelsHigh, PixelFormat format);
     // Made by initAsRenderTarget (and not given pixels since): it holds what
@@ -66,7 +99,7 @@ public:
     unsigned getName() const { return name_; }
     // Textures keep premultiplied colour.
     bool hasPremultipliedAlpha() const { return true; }
-    bool hasPixels() const { return image_ != nullptr; }
+    bool hasPixels() const { return pixels() != nullptr; }
 
     // Bilinear sampling (the default) or nearest-pixel sampling.
     void setAntiAliasTexParameters() { antiAlias_ = true; }
@@ -83,16 +116,28 @@ public:
 
     // The pixels as straight RGBA, rows in storage order or reversed.
     std::vector<uint8_t> readPixels(bool reverseRows) const;
+    // A stored (premultiplied) channel back to straight colour under its
+    // alpha, rounded so that premultiplying it again gives the stored value.
+    static uint8_t straightChannel(uint32_t stored, uint32_t alpha);
 
     // --- for the renderer ----------------------------------------------------
-    pixman_image* pixmanImage() const { return image_; }
+    pixman_image* pixmanImage() const { return pixels(); }
     // Every pixel opaque (stored without alpha, which lets pixman copy it).
-    bool isOpaque() const { return opaque_; }
+    bool isOpaque() const {
+        pixels();
+        return opaque_;
+    }
     // Bumped whenever the pixels change through initWithData or drawing.
     uint64_t getVersion() const { return version_; }
     void markChanged() { ++version_; }
 
 private:
+    // The pixels, once any pending ones have arrived.
+    pixman_image* pixels() const {
+        if (arrive_) const_cast<Texture2D*>(this)->arrive();
+        return image_;
+    }
+    void arrive();
     void replaceImage(pixman_image* image, PixelFormat format, int w, int h, const Size& contentSize, bool opaque);
 
     pixman_image* image_ = nullptr;
@@ -104,6 +149,7 @@ private:
     bool opaque_ = false;
     bool renderTarget_ = false;
     uint64_t version_ = 0;
+    std::function<void(Texture2D&)> arrive_;
 };
 
 } // namespace platform

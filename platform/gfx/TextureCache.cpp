@@ -1,12 +1,17 @@
 #include "platform/gfx/TextureCache.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/Director.h"
 #include "platform/core/LaunchReset.h"
 #include "platform/core/Log.h"
+#include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/PixelFont.h"
 #include "platform/gfx/Texture2D.h"
 
@@ -17,9 +22,159 @@ namespace {
 const ResetHook kForgetPictures("texture cache", [] { TextureCache::instance().removeAllTextures(); });
 } // namespace
 
+// One picture file on its way: its bytes until decoded, then its pixels or
+// what went wrong. `state` is read and written under the cache's lock; the
+// rest belongs to whoever set the state to DECODING, then to the frame thread.
+struct TextureCache::Load {
+    enum State { QUEUED, DECODING, DONE };
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+    State state = QUEUED;
+    Texture2D::PreparedPixels pixels;
+    std::string error, note;
+
+    // Touches this load only: safe on any thread.
+    void decode() {
+        ImageCodec::Decoded d;
+        const bool ok = ImageCodec::isPng(bytes.data(), bytes.size())
+                            ? ImageCodec::decodePng(bytes.data(), bytes.size(), Image::kMaxDimension, d, error)
+                            : ImageCodec::decodeJpeg(bytes.data(), bytes.size(), Image::kMaxDimension, d, error);
+        if (ok) {
+            note = d.note;
+            pixels = Texture2D::PreparedPixels::fromRGBA(d.rgba.get(), d.width, d.height);
+            if (!pixels) error = "out of memory";
+        }
+        std::vector<uint8_t>().swap(bytes);
+    }
+};
+
+namespace {
+uint64_t currentFrame() {
+    Director* d = Director::peekInstance();
+    return d ? d->getTotalFrames() : 0;
+}
+} // namespace
+
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     return cache;
+}
+
+TextureCache::~TextureCache() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::vector<uint8_t> bytes) {
+    auto load = std::make_shared<Load>();
+    load->name = name;
+    load->bytes = std::move(bytes);
+    ImageCodec::readSize(load->bytes.data(), load->bytes.size(), Image::kMaxDimension, load->width, load->height);
+    texture->initPending(load->width, load->height, [this, load](Texture2D& t) { arrive(t, load); });
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!thread_.joinable()) thread_ = std::thread([this] { decodeLoop(); });
+        queue_.push_back(load);
+    }
+    work_.notify_one();
+}
+
+void TextureCache::decodeLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        std::shared_ptr<Load> load = std::move(queue_.front());
+        queue_.pop_front();
+        // Only the queue held it: its texture has gone.
+        if (load.use_count() == 1) {
+            done_.notify_all();
+            continue;
+        }
+        ++busy_;
+        decodeHere(lock, *load);
+        --busy_;
+        done_.notify_all();
+    }
+}
+
+void TextureCache::decodeHere(std::unique_lock<std::mutex>& lock, Load& load) {
+    load.state = Load::DECODING;
+    lock.unlock();
+    load.decode();
+    lock.lock();
+    load.state = Load::DONE;
+    ++decoded_;
+    done_.notify_all();
+}
+
+void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (load->state == Load::QUEUED) {
+            // Needed before the decoding thread came to it: decoded here.
+            queue_.erase(std::find(queue_.begin(), queue_.end(), load));
+            decodeHere(lock, *load);
+            ++decodedOnFrameThread_;
+        } else {
+            done_.wait(lock, [&] { return load->state == Load::DONE; });
+        }
+    }
+    if (load->pixels) {
+        if (!load->note.empty())
+            logOnce("image:" + load->name, "Image: picture \"%s\": %s", load->name.c_str(), load->note.c_str());
+        texture.adopt(std::move(load->pixels));
+        return;
+    }
+    logOnce("image:" + load->name, "Image: cannot read picture \"%s\": %s", load->name.c_str(), load->error.c_str());
+    // The labelled placeholder, stretched to the size the header gave.
+    Texture2D* small = createPlaceholder(load->name);
+    const std::vector<uint8_t> cells = small->readPixels(false);
+    small->release();
+    const int w = load->width, h = load->height, n = kPlaceholderSize;
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            std::copy_n(&cells[(static_cast<size_t>(y * n / h) * n + static_cast<size_t>(x * n / w)) * 4], 4,
+                        &px[(static_cast<size_t>(y) * w + x) * 4]);
+    texture.initWithData(px.data(), px.size(), Texture2D::PixelFormat::RGBA8888, w, h,
+                         Size(static_cast<float>(w), static_cast<float>(h)));
+    texture.setAliasTexParameters();
+    for (auto& [k, e] : textures_)
+        if (e.texture.get() == &texture) e.placeholder = true;
+}
+
+void TextureCache::finishLoads() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!queue_.empty()) {
+        std::shared_ptr<Load> load = std::move(queue_.front());
+        queue_.pop_front();
+        if (load.use_count() > 1) decodeHere(lock, *load);
+    }
+    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.notify_all();
+}
+
+bool TextureCache::waitForLoads(double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return done_.wait_for(lock, std::chrono::duration<double>(seconds),
+                          [this] { return queue_.empty() && busy_ == 0; });
+}
+
+uint64_t TextureCache::picturesDecoded() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return decoded_;
+}
+
+const TextureCache::Entry* TextureCache::entryOf(const Texture2D* texture) const {
+    for (const auto& [k, e] : textures_)
+        if (e.texture.get() == texture) return &e;
+    return nullptr;
 }
 
 Texture2D* TextureCache::createPlaceholder(const std::string& name) {
@@ -77,9 +232,26 @@ Texture2D* TextureCache::createPlaceholder(const std::string& name) {
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
+    const uint64_t now = currentFrame();
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second.texture.get();
+    if (it != textures_.end()) {
+        it->second.lastAsked = now;
+        return it->second.texture.get();
+    }
     Entry e;
+    e.lastAsked = now;
+    if (!name.empty() && !Image::isDeclared(name)) {
+        std::vector<uint8_t> bytes = FileUtils::instance().getDataFromFile(name);
+        int w = 0, h = 0;
+        if (!bytes.empty() && ImageCodec::readSize(bytes.data(), bytes.size(), Image::kMaxDimension, w, h)) {
+            e.texture = RefPtr<Texture2D>(new Texture2D());
+            e.texture->release();
+            Texture2D* result = e.texture.get();
+            textures_[name] = std::move(e);
+            startLoad(name, result, std::move(bytes));
+            return result;
+        }
+    }
     RefPtr<Image> image(new Image());
     image->release();
     if (!name.empty() && image->initWithImageFile(name)) {
@@ -109,6 +281,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (!t->initWithImage(image)) return nullptr;
     Entry e;
     e.texture = t;
+    e.lastAsked = currentFrame();
     textures_[key] = std::move(e);
     return t.get();
 }
@@ -119,9 +292,9 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 bool TextureCache::isPlaceholder(const Texture2D* texture) const {
-    for (const auto& [k, e] : textures_)
-        if (e.texture.get() == texture) return e.placeholder;
-    return false;
+    if (texture && texture->hasPendingPixels()) texture->hasPixels();  // the decoding's outcome
+    const Entry* e = entryOf(texture);
+    return e && e->placeholder;
 }
 
 std::string TextureCache::keyOf(const Texture2D* texture) const {
@@ -144,6 +317,16 @@ void TextureCache::removeTextureForKey(const std::string& key) { textures_.erase
 void TextureCache::removeUnusedTextures() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.texture->getReferenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeUnusedTexturesAskedBetween(uint64_t from, uint64_t to) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const Entry& e = it->second;
+        if (e.texture->getReferenceCount() == 1 && e.lastAsked >= from && e.lastAsked < to)
             it = textures_.erase(it);
         else
             ++it;

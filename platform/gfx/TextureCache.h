@@ -1,6 +1,6 @@
 #pragma once
 // Every picture file loaded once and shared: the texture cache keeps one
-// texture per name for the life of the process (or until removed).
+// texture per name until the scene that used it has gone (or it is removed).
 //
 // A missing or unreadable picture is logged once per name and stands in as a
 // placeholder: a 64 x 64 checker in a colour derived from the name, with the
@@ -8,8 +8,48 @@
 // pale band, wrapped inside the box, at most six lines of ten), so that a
 // screenshot shows which picture stands where. The placeholder is made once
 // per name, when the name is first asked for, and cached like any texture.
+//
+// Loading off the frame's path. A scene's set-up asks for all its pictures in
+// one frame; decoding them there would stall that frame. So a picture file is
+// read (through FileUtils, on the frame thread) and its header gives the
+// texture's size at once, but its pixels are decoded on the cache's decoding
+// thread while the transition plays. That thread keeps the frame thread's
+// priority: a frame that has to wait for it never waits on a starved thread.
+// The
+// decoded pixels are handed to the texture on the frame thread, the first
+// time the texture's pixels are needed (drawing, reading, hit tests): if the
+// decoding thread has finished, that is a pointer swap; if it is on that
+// picture, the frame thread waits for it; if it has not begun it, the frame
+// thread decodes it itself. So what is drawn never depends on the timing,
+// only the cost of the frame does. A picture asked for again while it loads
+// is the same texture and is decoded once.
+// - A picture declared in memory (tests), and a file whose header does not
+//   read (not PNG or JPEG, cut short, over the size limit), load at once as
+//   before: its picture, or the placeholder.
+// - A file whose header reads but whose pixels do not decode gets the
+//   labelled placeholder stretched to the size its header gave (sprites were
+//   already sized by it), with the same log line as a file that cannot be read,
+//   and counts as a placeholder; isPlaceholder waits for a pending picture.
+// - The application's launch waits for every picture it asked for
+//   (finishLoads), so the first frame has them.
+//
+// Letting go after a scene change. The director tells the cache when a scene
+// has gone and its successor is running, after the frame's autorelease pool
+// has been emptied: after a replace, every texture that only the cache holds
+// and that was last asked for before the frame the replace was asked in is
+// removed (the new scene asked for its own pictures in that frame or later,
+// including pictures it loads ahead without a node, which stay); after a pop,
+// those last asked for while the popped scene was on top. A push lets go of
+// nothing: the covered scene comes back. Textures held by anything (nodes,
+// the skeleton cache's atlases, globals) have more references and stay.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/core/Ref.h"
 
@@ -23,8 +63,10 @@ public:
     static constexpr int kPlaceholderSize = 64;
 
     static TextureCache& instance();
+    ~TextureCache();
 
-    // The texture of the picture `name`; never null (the placeholder stands in).
+    // The texture of the picture `name`; never null (the placeholder stands
+    // in). Its pixels may still be decoding (see above).
     Texture2D* addImage(const std::string& name);
     // A texture made of `image`, cached under `key`; the cached one if the key
     // is known. Null for an empty image.
@@ -40,18 +82,56 @@ public:
     void removeTextureForKey(const std::string& key);
     // Drops the textures nothing but the cache holds.
     void removeUnusedTextures();
+    // Drops the textures nothing but the cache holds that were last asked for
+    // in frames from `from` up to but not including `to` (the director's
+    // frame numbers; see "Letting go" above).
+    void removeUnusedTexturesAskedBetween(uint64_t from, uint64_t to);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
+
+    // Decodes (on the calling thread) every picture still waiting and waits
+    // for the one the decoding thread is on: afterwards no texture is pending.
+    void finishLoads();
+    // Waits until the decoding thread has nothing left or `seconds` have
+    // passed; true when nothing is left. For the benchmarks, which give the
+    // thread the idle rest of each frame as a device's display would.
+    bool waitForLoads(double seconds);
+    // Pictures decoded from files since the process started, and how many of
+    // them the frame thread decoded itself because they were needed first.
+    uint64_t picturesDecoded() const;
+    uint64_t picturesDecodedOnFrameThread() const { return decodedOnFrameThread_; }
 
     // A new placeholder texture (one reference, the caller's).
     static Texture2D* createPlaceholder(const std::string& name);
 
 private:
+    struct Load;
     struct Entry {
         RefPtr<Texture2D> texture;
         bool placeholder = false;
+        uint64_t lastAsked = 0;  // the director's frame
     };
+    TextureCache() = default;
+    void startLoad(const std::string& name, Texture2D* texture, std::vector<uint8_t> bytes);
+    void arrive(Texture2D& texture, const std::shared_ptr<Load>& load);
+    void decodeLoop();
+    // Decodes a load taken off the queue on the calling thread, the lock
+    // released meanwhile.
+    void decodeHere(std::unique_lock<std::mutex>& lock, Load& load);
+    const Entry* entryOf(const Texture2D* texture) const;
+
     std::map<std::string, Entry> textures_;
+
+    // The decoding thread's queue; the lock covers the queue, the loads'
+    // states and `decoded_`.
+    mutable std::mutex mutex_;
+    std::condition_variable work_, done_;
+    std::deque<std::shared_ptr<Load>> queue_;
+    std::thread thread_;
+    bool stopping_ = false;
+    int busy_ = 0;  // loads the decoding thread is on
+    uint64_t decoded_ = 0;
+    uint64_t decodedOnFrameThread_ = 0;
 };
 
 } // namespace platform

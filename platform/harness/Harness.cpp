@@ -202,8 +202,9 @@ std::string Harness::className(const Node* node) {
     return name;
 }
 
-std::string Harness::sceneName() const {
-    Scene* s = scene();
+std::string Harness::sceneName() const { return sceneName(scene()); }
+
+std::string Harness::sceneName(const Scene* s) {
     if (!s) return "";
     if (!s->getSceneName().empty()) return s->getSceneName();
     if (!s->getChildren().empty()) return className(s->getChildren().front());

@@ -94,6 +94,8 @@ public:
     // The running scene's name: the name it was given, else the class of its
     // first child (the game's layer), else its own class.
     std::string sceneName() const;
+    // The same name of any scene ("" for none).
+    static std::string sceneName(const Scene* scene);
     // Every scene that became the running one, in order.
     const std::vector<std::string>& sceneHistory() const { return sceneHistory_; }
     static std::string className(const Node* node);

@@ -17,12 +17,8 @@ const ResetHook kForgetHandlers("host callbacks", [] { HostCallbacks::handlers()
 } // namespace
 
 void HostCallbacks::post(const char* name, std::function<void(Handlers&)> deliver) {
-    Director* d = Director::peekInstance();
-    if (!d) {
+    if (!Director::runOnFrameThread([deliver = std::move(deliver)] { deliver(handlers()); }))
         log("HostCallbacks: %s arrived before the frame loop exists; dropped", name);
-        return;
-    }
-    d->runOnFrameThread([deliver = std::move(deliver)] { deliver(handlers()); });
 }
 
 void HostCallbacks::rewardUser(const std::string& text) {

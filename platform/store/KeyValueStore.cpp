@@ -264,6 +264,11 @@ void KeyValueStore::reload() {
     ensureLoaded();
 }
 
+const KeyValueStore::Values& KeyValueStore::values() {
+    ensureLoaded();
+    return values_;
+}
+
 int KeyValueStore::addListener(Listener listener) {
     int handle = nextListener_++;
     listeners_[handle] = std::move(listener);

@@ -31,6 +31,12 @@ public:
         int value = 0;  // 0 or 1 for a bool
     };
     using Listener = std::function<void(const Write&)>;
+    struct Value {
+        bool isBool = false;
+        int value = 0;  // 0 or 1 for a bool
+        bool operator==(const Value&) const = default;
+    };
+    using Values = std::map<std::string, Value>;
 
     static KeyValueStore& instance();
     KeyValueStore() = default;
@@ -51,6 +57,8 @@ public:
     std::string getFilePath();
     // Forgets what is in memory and reads the file again (tests).
     void reload();
+    // Every value in memory, by key (reads the file on first use).
+    const Values& values();
 
     // Hears every set, as it is made. Returns a handle for removeListener.
     int addListener(Listener listener);
@@ -61,18 +69,13 @@ public:
     static void setCrashBeforeRename(bool crash);
 
 private:
-    struct Value {
-        bool isBool = false;
-        int value = 0;
-    };
-
     void ensureLoaded();
     void set(const std::string& key, bool isBool, int value);
 
     std::string explicitPath_;
     std::string path_;
     bool loaded_ = false;
-    std::map<std::string, Value> values_;
+    Values values_;
     std::map<int, Listener> listeners_;
     int nextListener_ = 1;
 };

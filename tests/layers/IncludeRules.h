@@ -37,6 +37,7 @@ inline constexpr Layer kLayers[] = {
     {"headless", "apps/headless/", "platform harness audio-recording host-inprocess"},
     {"desktop", "apps/desktop/", "platform audio-sdl host-inprocess gles demo"},
     {"jni", "apps/jni/", "platform host-jni gles"},
+    {"monkey", "apps/monkey/", "platform harness audio-recording host-inprocess headless"},
 };
 
 // The folders whose every source must lie in a layer: a new folder of apps/

@@ -164,6 +164,7 @@ TEST_F(Celebration, DoneAndReloadFollowTheReplayTable) {
         {9, nullptr, true, true, "Fire_Camp_Party"},  // the band replays itself
         {12, nullptr, true, true, "Hole_Game_View"},  // the arcade games replay themselves
         {10, nullptr, true, true, "Water_Jump"},
+        {18, nullptr, true, true, "Color_Book"},  // the colouring book opens afresh
         {5, nullptr, false, false, "Level_Screen2"},  // Done
         {42, nullptr, true, true, "Level_Screen2"},   // an unknown level falls back to the list
     };

@@ -133,4 +133,38 @@ TEST_F(Touches, ListenersGoWithTheirNode) {
     EXPECT_EQ(log, "");
 }
 
+// A game scene's layer holds a touch and a key listener; when it goes, both go,
+// wherever they stand among the others.
+TEST_F(Touches, EveryListenerOfANodeGoesWithItWhereverItStands) {
+    auto keys = [this](Node* n) {
+        auto* k = EventListenerKeyboard::create();
+        k->onKeyReleased = [this](KeyCode, Event*) { log += "key "; };
+        dispatcher().addEventListenerWithSceneGraphPriority(k, n);
+    };
+    for (int before = 0; before <= 1; ++before) {
+        SCOPED_TRACE(before);
+        scene->removeAllChildren();
+        log.clear();
+        if (before) listen(scene, 0, "other", false, false);
+        Node* layer = Node::create();
+        scene->addChild(layer);
+        auto* t = EventListenerTouchOneByOne::create();
+        t->onTouchBegan = [](Touch*, Event*) { return true; };
+        dispatcher().addEventListenerWithSceneGraphPriority(t, layer);
+        keys(layer);
+        keys(layer);
+        listen(scene, 0, "after", false, false);
+        const size_t others = static_cast<size_t>(before) + 1;
+        EXPECT_EQ(dispatcher().listenerCount(), others + 3);
+        layer->removeFromParent();
+        EXPECT_EQ(dispatcher().listenerCount(), others);
+        director->queueKeyPressed(6);
+        director->queueKeyReleased(6);
+        step();
+        EXPECT_EQ(log, "");
+        dispatcher().removeAllEventListeners();
+        EXPECT_EQ(dispatcher().listenerCount(), 0u);
+    }
+}
+
 } // namespace

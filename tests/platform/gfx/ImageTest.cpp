@@ -13,13 +13,18 @@
 #include <zlib.h>
 
 #include "fixtures/GfxFixtures.h"
+#include "platform/core/Director.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/gfx/TextureCache.h"
+#include "platform/harness/Harness.h"
 #include "platform/nodes/Sprite.h"
+#include "platform/transitions/TransitionScene.h"
 
 using namespace platform;
 
@@ -544,6 +549,118 @@ TEST_F(Images, ProgressiveAndGreyJpegsDecodeUpToTheSizeLimit) {
             ASSERT_EQ(p[3], 255) << i;
         }
     }
+}
+
+// --- loading off the frame's path ---------------------------------------------
+
+TEST_F(Images, AHeaderGivesThePicturesSizeAndAWholeFileOnly) {
+    const std::vector<uint8_t> png12x7 = png(gradient(12, 7), 12, 7);
+    const std::vector<uint8_t> jpg9x5 = jpeg(9, 5, 10, 20, 30);
+    const std::vector<uint8_t> progressive = jpeg(33, 17, 10, 20, 30, {.progressive = true});
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool reads;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"PNG", png12x7, true, 12, 7},
+        {"JPEG", jpg9x5, true, 9, 5},
+        {"progressive JPEG", progressive, true, 33, 17},
+        {"PNG cut short", std::vector<uint8_t>(png12x7.begin(), png12x7.end() - 1), false, 0, 0},
+        {"PNG header only", std::vector<uint8_t>(png12x7.begin(), png12x7.begin() + 33), false, 0, 0},
+        {"JPEG cut short", std::vector<uint8_t>(jpg9x5.begin(), jpg9x5.end() - 2), false, 0, 0},
+        {"JPEG without a frame", {0xFF, 0xD8, 0xFF, 0xD9}, false, 0, 0},
+        {"PNG over the limit", withSize(png12x7, Image::kMaxDimension + 1, 7), false, 0, 0},
+        {"neither", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int w = -1, h = -1;
+        EXPECT_EQ(ImageCodec::readSize(c.bytes.data(), c.bytes.size(), Image::kMaxDimension, w, h), c.reads);
+        if (c.reads) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        }
+    }
+}
+
+// A picture file is sized at once and decoded once; its pixels are the file's
+// whichever thread decoded them, and a frame drawing it waits for them.
+TEST_F(Images, APictureFileIsSizedAtOnceAndDecodedOnce) {
+    const std::vector<uint8_t> px = gradient(20, 10);
+    FileUtils::instance().addMemoryFile("wide.png", png(px, 20, 10));
+    FileUtils::instance().addMemoryFile("back.jpg", jpeg(16, 8, 200, 100, 50));
+    TextureCache& cache = TextureCache::instance();
+    const uint64_t before = cache.picturesDecoded();
+    Texture2D* t = cache.addImage("wide.png");
+    EXPECT_EQ(t->getContentSize(), Size(20, 10));
+    Sprite* s = Sprite::create("wide.png");
+    EXPECT_EQ(s->getTexture(), t);
+    EXPECT_EQ(s->getContentSize(), Size(20, 10));
+    EXPECT_EQ(cache.addImage("back.jpg")->getContentSize(), Size(16, 8));
+
+    // Wanted now: here at once, whether the decoding thread had it or not.
+    std::vector<uint8_t> back = t->readPixels(false);
+    EXPECT_FALSE(t->hasPendingPixels());
+    ASSERT_EQ(back.size(), px.size());
+    for (size_t i = 0; i < px.size(); i += 4) {
+        if (px[i + 3] != 255) continue;  // straight colour under alpha comes back rounded
+        ASSERT_EQ(std::vector<uint8_t>(&back[i], &back[i] + 4), std::vector<uint8_t>(&px[i], &px[i] + 4)) << i;
+    }
+    EXPECT_FALSE(cache.isPlaceholder(t));
+    cache.finishLoads();
+    EXPECT_EQ(cache.picturesDecoded() - before, 2u);
+    // Asked for again: the same texture, nothing decoded again.
+    EXPECT_EQ(cache.addImage("wide.png"), t);
+    gfxtest::drawFrame(s);
+    EXPECT_EQ(cache.picturesDecoded() - before, 2u);
+    EXPECT_TRUE(cache.addImage("back.jpg")->isOpaque());
+}
+
+// A scene's pictures decode while the fade plays: given the time the frames
+// leave, the decoding thread has them all before the scene is first drawn,
+// and no frame decodes one itself.
+TEST_F(Images, AScenesPicturesAreDecodedBeforeItsFirstFrame) {
+    Harness game;
+    Director::getInstance()->setRenderer(&Renderer::instance());
+    for (int i = 1; i <= 3; ++i)
+        FileUtils::instance().addMemoryFile("layer" + std::to_string(i) + ".png", png(gradient(40, 30), 40, 30));
+    game.runScene(Scene::create());
+    game.step(2);
+    TextureCache& cache = TextureCache::instance();
+    const uint64_t onFrameThread = cache.picturesDecodedOnFrameThread();
+    Scene* next = Scene::create();
+    for (int i = 1; i <= 3; ++i) next->addChild(Sprite::create("layer" + std::to_string(i) + ".png"));
+    Director::getInstance()->replaceScene(TransitionFade::create(0.8, next));
+    game.step(1);
+    ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
+    game.advance(1.0);
+    EXPECT_EQ(game.scene(), next);
+    EXPECT_EQ(cache.picturesDecodedOnFrameThread(), onFrameThread);
+    for (Node* n : next->getChildren()) EXPECT_FALSE(static_cast<Sprite*>(n)->getTexture()->hasPendingPixels());
+}
+
+// A file whose header reads but whose pixels do not: the labelled stand-in at
+// the header's size, logged once, counted as a placeholder.
+TEST_F(Images, AFailedDecodeStillGivesTheLabelledStandIn) {
+    std::vector<uint8_t> file = png(gradient(30, 20), 30, 20);
+    const size_t idat = std::search(file.begin(), file.end(), std::begin("IDAT"), std::end("IDAT") - 1) - file.begin();
+    for (size_t i = idat + 4; i < idat + 12; ++i) file[i] ^= 0x5A;  // the compressed pixels spoilt
+    FileUtils::instance().addMemoryFile("spoilt.png", file);
+    LogCapture log;
+    Texture2D* t = TextureCache::instance().addImage("spoilt.png");
+    EXPECT_EQ(t->getContentSize(), Size(30, 20));
+    EXPECT_TRUE(TextureCache::instance().isPlaceholder(t));
+    EXPECT_EQ(log.count("cannot read picture \"spoilt.png\""), 1);
+    EXPECT_EQ(t->getPixelsWide(), 30);
+    // The stand-in's corner cell, stretched: the same colour as the 64-point one.
+    Texture2D* small = TextureCache::createPlaceholder("spoilt.png");
+    EXPECT_EQ(t->readPixels(false)[0], small->readPixels(false)[0]);
+    small->release();
+    EXPECT_FALSE(t->isAntiAlias());
+    Sprite::create("spoilt.png");
+    EXPECT_EQ(log.count("spoilt.png"), 1);
 }
 
 } // namespace

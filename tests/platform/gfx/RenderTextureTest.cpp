@@ -2,7 +2,9 @@
 // keep-matrix and the virtual viewport of the pixel hit test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include "fixtures/GfxFixtures.h"
 #include "platform/core/Log.h"
@@ -224,6 +226,56 @@ TEST_F(RenderTextures, ReadPixelCountsRowsFromTheBottomOfTheBoundTarget) {
     EXPECT_EQ(str(high), "0,0,0,0");
     EXPECT_EQ(str(outside), "0,0,0,0");
     EXPECT_EQ(str(window), "0,0,255,255");
+}
+
+// The colour picker's read: glReadPixels's shape on the bound render texture
+// (begun, rendered, read, ended), in straight colour. A soft edge of a red
+// stroke keeps its red; the stored (premultiplied) value of readPixel does not.
+TEST_F(RenderTextures, GlStyleReadGivesStraightColourOfTheBoundTarget) {
+    RefPtr<RenderTexture> rt(RenderTexture::create(4, 3));
+    Renderer& r = Renderer::instance();
+    rt->beginWithClear(0, 0, 0, 0);
+    // Row 0: opaque red; row 1: red at a quarter alpha (a brush's soft edge).
+    r.drawSolidRect(Rect(0, 0, 4, 1), AffineTransform::identity(), Color4B(255, 0, 0, 255));
+    r.drawSolidRect(Rect(0, 1, 4, 1), AffineTransform::identity(), Color4B(255, 0, 0, 64));
+    r.render();
+    uint8_t px[4 * 4];
+    std::fill(std::begin(px), std::end(px), 9);
+    ASSERT_TRUE(r.readPixels(1, 0, 1, 4, GLTexFormat::RGBA, GLTexType::UNSIGNED_BYTE, px));
+    Color4B stored = r.readPixel(1, 1);
+    rt->end();
+    r.render();
+    auto at = [&](int i) { return str(Color4B(px[i * 4], px[i * 4 + 1], px[i * 4 + 2], px[i * 4 + 3])); };
+    EXPECT_EQ(at(0), "255,0,0,255");  // bottom row first
+    EXPECT_EQ(at(1), "255,0,0,64");   // the soft edge: still red
+    EXPECT_EQ(str(stored), "64,0,0,64");
+    EXPECT_EQ(at(2), "0,0,0,0");  // nothing drawn there
+    EXPECT_EQ(at(3), "0,0,0,0");  // above the texture
+
+    // Formats other than RGBA bytes are refused and write nothing.
+    LogCapture log;
+    uint8_t untouched[4] = {7, 7, 7, 7};
+    EXPECT_FALSE(r.readPixels(0, 0, 1, 1, GLTexFormat::RGB, GLTexType::UNSIGNED_BYTE, untouched));
+    EXPECT_FALSE(r.readPixels(0, 0, 1, 1, GLTexFormat::RGBA, GLTexType::UNSIGNED_SHORT_4_4_4_4, untouched));
+    EXPECT_FALSE(r.readPixels(0, 0, 1, 1, GLTexFormat::RGBA, GLTexType::UNSIGNED_BYTE, nullptr));
+    EXPECT_EQ(untouched[0], 7);
+    EXPECT_EQ(log.count("readPixels"), 3);
+}
+
+// A target without alpha (the colouring book's pick texture) reads opaque:
+// a soft edge drawn into it is its colour over what was there.
+TEST_F(RenderTextures, GlStyleReadOfAnRgbTargetIsOpaque) {
+    RefPtr<RenderTexture> rgb(RenderTexture::create(2, 2, Texture2D::PixelFormat::RGB888));
+    Renderer& r = Renderer::instance();
+    rgb->beginWithClear(0, 0, 0, 0);
+    r.drawSolidRect(Rect(0, 0, 1, 2), AffineTransform::identity(), Color4B(0, 255, 0, 128));
+    r.render();
+    uint8_t px[8];
+    ASSERT_TRUE(r.readPixels(0, 0, 2, 1, GLTexFormat::RGBA, GLTexType::UNSIGNED_BYTE, px));
+    rgb->end();
+    r.render();
+    EXPECT_EQ(str(Color4B(px[0], px[1], px[2], px[3])), "0,128,0,255");
+    EXPECT_EQ(str(Color4B(px[4], px[5], px[6], px[7])), "0,0,0,255");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "platform/core/Director.h"
@@ -70,6 +71,40 @@ TEST(HostCallbacks, ACallbackBeforeTheDirectorExistsIsDropped) {
     HostCallbacks::isFileDownloaded("false");
     EXPECT_EQ(log.count("isFileDownloaded arrived before the frame loop exists"), 1);
     EXPECT_EQ(Director::peekInstance(), nullptr);
+}
+
+// The host may call while the frame loop comes and goes (the activity
+// restarting): every callback is either run on the frame thread by a frame
+// or dropped with its log line, never half of either.
+TEST(HostCallbacks, CallbacksWhileDirectorsComeAndGoAreRunOnTheFrameThreadOrDropped) {
+    Director::destroyInstance();
+    LogCapture log;
+    const std::thread::id frameThread = std::this_thread::get_id();
+    int handled = 0;
+    bool allOnFrameThread = true;
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    std::thread host([&] {
+        for (int i = 0; i < 20000 && !stop.load(); ++i) {
+            HostCallbacks::rewardUser("r");
+            sent.fetch_add(1);
+        }
+    });
+    for (int life = 0; life < 200; ++life) {
+        Director* d = Director::getInstance();
+        HostCallbacks::handlers().rewardUser = [&](const std::string&) {
+            allOnFrameThread = allOnFrameThread && std::this_thread::get_id() == frameThread;
+            ++handled;
+        };
+        for (int frame = 0; frame < 3; ++frame) d->mainLoop(1.0 / 60.0);
+        Director::destroyInstance();
+    }
+    stop.store(true);
+    host.join();
+    HostCallbacks::handlers() = HostCallbacks::Handlers();
+    EXPECT_TRUE(allOnFrameThread);
+    EXPECT_LE(handled, sent.load());
+    EXPECT_LE(handled + log.count("rewardUser arrived before the frame loop exists"), sent.load());
 }
 
 } // namespace
