@@ -26,6 +26,9 @@ constexpr int64_t kOne = 65536, kHalf = 32768;
 // Pictures of up to this many texels that are transparent outside get a
 // bordered copy (see draw).
 constexpr int kBorderedMax = 96 * 96;
+// Rows shorter than this are sampled and blended in one pass; longer ones
+// fetch a buffer (by AVX2 where there is one), then blend it.
+constexpr int kOnePassRow = 16;
 
 inline uint32_t mul8(uint32_t x, uint32_t y) {
     uint32_t t = x * y + 128;
@@ -33,9 +36,9 @@ inline uint32_t mul8(uint32_t x, uint32_t y) {
 }
 
 // Narrows [first, end) to the i with lo <= start + i * step < hi; perStep
-// is 1 / step. The bounds are estimated in floating point (truncated, a step
-// wide either side), then settled exactly.
-void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
+// is 1 / step. The bounds are worked out in floating point, then settled
+// exactly (a step at most either way).
+inline __attribute__((always_inline)) void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t hi, int& first, int& end) {
     if (first >= end) return;
     auto in = [&](int64_t i) {
         int64_t v = start + i * step;
@@ -45,13 +48,21 @@ void keepWhere(int64_t start, int64_t step, double perStep, int64_t lo, int64_t 
         if (!in(first)) end = first;
         return;
     }
-    // The inside lies between the i where the value crosses lo and hi.
+    // Rising: i from ceil((lo - start) / step) up to ceil((hi - start) / step);
+    // falling: from floor((hi - start) / step) + 1 up to floor((lo - start) / step) + 1.
     double a = static_cast<double>(lo - start) * perStep, b = static_cast<double>(hi - start) * perStep;
-    double lower = std::min(a, b) - 1, upper = std::max(a, b) + 2;
-    int64_t f = static_cast<int64_t>(std::clamp(lower, static_cast<double>(first), static_cast<double>(end)));
-    int64_t e = static_cast<int64_t>(std::clamp(upper, static_cast<double>(f), static_cast<double>(end)));
-    while (f < e && !in(f)) ++f;
-    while (e > f && !in(e - 1)) --e;
+    double from = step > 0 ? std::ceil(a) : std::floor(b) + 1, to = step > 0 ? std::ceil(b) : std::floor(a) + 1;
+    int64_t f = static_cast<int64_t>(std::clamp(from, static_cast<double>(first), static_cast<double>(end)));
+    int64_t e = static_cast<int64_t>(std::clamp(to, static_cast<double>(f), static_cast<double>(end)));
+    // Rounding may leave either bound a step off.
+    if (f < e && !in(f)) ++f;
+    if (f > first && f <= e && in(f - 1)) --f;
+    if (e > f && !in(e - 1)) --e;
+    if (e < end && e >= f && in(e)) ++e;
+    if (f >= e || !in(f)) {
+        first = end;
+        return;
+    }
     first = static_cast<int>(f);
     end = static_cast<int>(e);
 }
@@ -174,57 +185,88 @@ inline __m128i mul8x8(__m128i x, __m128i y) {
 }
 
 // Two pixels in 16-bit lanes (b, g, r, a each).
+// `unit`: the multiplier is 255 throughout, so the product is the sample.
 template <BlendMode M>
-inline __m128i blend2(__m128i s, __m128i d, __m128i m) {
-    __m128i p = mul8x8(s, m);
+inline __m128i blend2(__m128i s, __m128i d, __m128i m, bool unit) {
+    __m128i p = unit ? s : mul8x8(s, m);
     if (M == BlendMode::ADDITIVE) return _mm_add_epi16(d, p);
     __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
     __m128i kept = mul8x8(d, _mm_xor_si128(a, _mm_set1_epi16(0xFF)));
     return M == BlendMode::ERASE ? kept : _mm_add_epi16(kept, p);
 }
 
+// The paint's constants for the vector blend, worked out once a draw.
+struct Blend4 {
+    __m128i tint;
+    bool unit;   // untinted and unfaded
+    bool plain;  // and a normal blend
+    explicit Blend4(const SpanPaint& paint)
+        : tint(_mm_setr_epi16(paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3], paint.tint[0],
+                              paint.tint[1], paint.tint[2], paint.tint[3])),
+          unit(paint.tint[0] == 255 && paint.tint[1] == 255 && paint.tint[2] == 255 && paint.tint[3] == 255),
+          plain(unit && paint.mode == BlendMode::NORMAL) {}
+};
+
+// Four samples onto four target pixels, `cov` their coverage (four bytes)
+// or null; returns the new target pixels.
 template <BlendMode M>
-void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+inline __m128i blend4(__m128i sv, __m128i dv, const uint8_t* cov, const Blend4& b) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i tint = _mm_setr_epi16(paint.tint[0], paint.tint[1], paint.tint[2], paint.tint[3], paint.tint[0],
-                                        paint.tint[1], paint.tint[2], paint.tint[3]);
-    const bool plain = M == BlendMode::NORMAL && !cov && paint.tint[0] == 255 && paint.tint[1] == 255 &&
-                       paint.tint[2] == 255 && paint.tint[3] == 255;
-    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF), ones = _mm_set1_epi32(-1);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) return dv;
+    __m128i mlo = b.tint, mhi = b.tint;
+    if (cov) {
+        uint32_t c4;
+        std::memcpy(&c4, cov, 4);
+        if (c4 == 0) return dv;
+        __m128i c = _mm_cvtsi32_si128(static_cast<int>(c4));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);  // each coverage byte four times
+        mlo = mul8x8(b.tint, _mm_unpacklo_epi8(c, zero));
+        mhi = mul8x8(b.tint, _mm_unpackhi_epi8(c, zero));
+    } else if (M == BlendMode::NORMAL && b.plain) {
+        // Opaque samples of an untinted, unfaded picture replace the target.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sv, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(-1))) ==
+            0xFFFF)
+            return sv;
+    }
+    const bool unit = b.unit && !cov;
+    __m128i lo = blend2<M>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mlo, unit);
+    __m128i hi = blend2<M>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mhi, unit);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// The last one to three pixels of a row through a group of four (the rest
+// transparent, so untouched).
+template <BlendMode M>
+inline void blendTail(uint32_t* d, __m128i sv, const uint8_t* cov, int n, const Blend4& b) {
+    alignas(16) uint32_t dl[4] = {};
+    alignas(16) uint8_t cl[4] = {};
+    std::copy(d, d + n, dl);
+    if (cov) std::copy(cov, cov + n, cl);
+    const __m128i keep = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(n));
+    __m128i out = blend4<M>(_mm_and_si128(sv, keep), _mm_load_si128(reinterpret_cast<const __m128i*>(dl)),
+                            cov ? cl : nullptr, b);
+    _mm_store_si128(reinterpret_cast<__m128i*>(dl), out);
+    std::copy(dl, dl + n, d);
+}
+
+template <BlendMode M>
+void blendWith(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const Blend4& b) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xFFFF) continue;
-        __m128i mlo = tint, mhi = tint;
-        if (cov) {
-            uint32_t c4;
-            std::memcpy(&c4, cov + i, 4);
-            if (c4 == 0) continue;
-            __m128i c = _mm_cvtsi32_si128(static_cast<int>(c4));
-            c = _mm_unpacklo_epi8(c, c);
-            c = _mm_unpacklo_epi16(c, c);  // each coverage byte four times
-            mlo = mul8x8(tint, _mm_unpacklo_epi8(c, zero));
-            mhi = mul8x8(tint, _mm_unpackhi_epi8(c, zero));
-        }
-        // Opaque samples of an untinted, unfaded picture replace the target.
-        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sv, rgb), ones)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);
-            continue;
-        }
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = blend2<M>(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), mlo);
-        __m128i hi = blend2<M>(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), mhi);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, blend4<M>(sv, _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
     }
     if (i == n) return;
-    // The last few pixels through a group of four (the rest left transparent).
-    alignas(16) uint32_t sl[4] = {}, dl[4] = {};
-    alignas(16) uint8_t cl[4] = {};
+    alignas(16) uint32_t sl[4] = {};
     std::copy(s + i, s + n, sl);
-    std::copy(d + i, d + n, dl);
-    if (cov) std::copy(cov + i, cov + n, cl);
-    blendSse2<M>(dl, sl, cov ? cl : nullptr, 4, paint);
-    std::copy(dl, dl + (n - i), d + i);
+    blendTail<M>(d + i, _mm_load_si128(reinterpret_cast<const __m128i*>(sl)), cov ? cov + i : nullptr, n - i, b);
+}
+
+template <BlendMode M>
+void blendSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    blendWith<M>(d, s, cov, n, Blend4(paint));
 }
 
 void blendRowSse2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
@@ -261,33 +303,59 @@ inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i wt, __m
                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + t.s.strideWords)));
         return lerpSse2(_mm_or_si128(texels, alphaOr), wt, wb);
     }
-    alignas(16) uint32_t texels[4] = {t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1)};
-    return lerpSse2(_mm_load_si128(reinterpret_cast<const __m128i*>(texels)), wt, wb);
+    __m128i texels = _mm_setr_epi32(static_cast<int>(t.at(x1, y1)), static_cast<int>(t.at(x1 + 1, y1)),
+                                    static_cast<int>(t.at(x1, y1 + 1)), static_cast<int>(t.at(x1 + 1, y1 + 1)));
+    return lerpSse2(texels, wt, wb);
 }
 
 // Four samples a step: their weights are worked out side by side from the
-// low bits of the positions (which wrap harmlessly in 32-bit lanes). A last
-// group of fewer than four is worked out whole and cut.
-void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
-    const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
-    const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
-    auto lanes = [](int64_t v, int64_t step) {
+// low bits of the positions (which wrap harmlessly in 32-bit lanes).
+struct Sampler4 {
+    const Texels& t;
+    int64_t x, y;
+    const int64_t dx, dy;
+    __m128i xs, ys;
+    const __m128i dx4, dy4, alphaOr;
+    static __m128i lanes(int64_t v, int64_t step) {
         return _mm_setr_epi32(static_cast<int>(v), static_cast<int>(v + step), static_cast<int>(v + 2 * step),
                               static_cast<int>(v + 3 * step));
-    };
-    __m128i xs = lanes(x, dx), ys = lanes(y, dy);
-    const __m128i dx4 = _mm_set1_epi32(static_cast<int>(4 * dx)), dy4 = _mm_set1_epi32(static_cast<int>(4 * dy));
-    for (int i = 0; i < n; i += 4) {
+    }
+    Sampler4(const Texels& texels, int64_t x0, int64_t y0, int64_t stepX, int64_t stepY)
+        : t(texels), x(x0), y(y0), dx(stepX), dy(stepY), xs(lanes(x0, stepX)), ys(lanes(y0, stepY)),
+          dx4(_mm_set1_epi32(static_cast<int>(4 * stepX))), dy4(_mm_set1_epi32(static_cast<int>(4 * stepY))),
+          alphaOr(_mm_set1_epi32(static_cast<int>(texels.alphaOr))) {}
+    // The next four samples, as bytes; of a last group of `count`, the rest
+    // repeat the first (their positions may lie far off the picture).
+    __m128i next(int count = 4) {
+        const __m128i m127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
         __m128i wx = _mm_and_si128(_mm_srli_epi32(xs, 9), m127), wy = _mm_and_si128(_mm_srli_epi32(ys, 9), m127);
         __m128i across = _mm_or_si128(_mm_slli_epi32(wx, 16), _mm_sub_epi32(c128, wx));  // 128 - wx, wx
         __m128i up = _mm_sub_epi32(c128, wy);
         __m128i wt = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(up, 16), up));
         __m128i wb = _mm_mullo_epi16(across, _mm_or_si128(_mm_slli_epi32(wy, 16), wy));
         __m128i p0 = sampleSse2<0>(t, x, y, wt, wb, alphaOr);
-        __m128i p1 = sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr);
-        __m128i p2 = sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr);
-        __m128i p3 = sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr);
-        __m128i four = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        __m128i p1 = count > 1 ? sampleSse2<1>(t, x + dx, y + dy, wt, wb, alphaOr) : p0;
+        __m128i p2 = count > 2 ? sampleSse2<2>(t, x + 2 * dx, y + 2 * dy, wt, wb, alphaOr) : p0;
+        __m128i p3 = count > 3 ? sampleSse2<3>(t, x + 3 * dx, y + 3 * dy, wt, wb, alphaOr) : p0;
+        x += 4 * dx;
+        y += 4 * dy;
+        xs = _mm_add_epi32(xs, dx4);
+        ys = _mm_add_epi32(ys, dy4);
+        return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+    }
+    void skip() {
+        x += 4 * dx;
+        y += 4 * dy;
+        xs = _mm_add_epi32(xs, dx4);
+        ys = _mm_add_epi32(ys, dy4);
+    }
+};
+
+// A last group of fewer than four is worked out whole and cut.
+void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* out) {
+    Sampler4 samples(t, x, y, dx, dy);
+    for (int i = 0; i < n; i += 4) {
+        __m128i four = samples.next(std::min(4, n - i));
         if (i + 4 <= n) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four);
         } else {
@@ -295,11 +363,30 @@ void fetchSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, in
             _mm_store_si128(reinterpret_cast<__m128i*>(last), four);
             std::copy(last, last + (n - i), out + i);
         }
-        x += 4 * dx;
-        y += 4 * dy;
-        xs = _mm_add_epi32(xs, dx4);
-        ys = _mm_add_epi32(ys, dy4);
     }
+}
+
+// Samples and blends a row in one pass, four pixels a step, without a
+// buffer between: for short rows (a skeleton's regions), where the set-up
+// of two passes costs more than the pixels.
+template <BlendMode M>
+void drawRowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* d,
+                 const uint8_t* cov, const Blend4& b) {
+    Sampler4 samples(t, x, y, dx, dy);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (cov) {
+            uint32_t c4;
+            std::memcpy(&c4, cov + i, 4);
+            if (c4 == 0) {
+                samples.skip();
+                continue;
+            }
+        }
+        __m128i* dp = reinterpret_cast<__m128i*>(d + i);
+        _mm_storeu_si128(dp, blend4<M>(samples.next(), _mm_loadu_si128(dp), cov ? cov + i : nullptr, b));
+    }
+    if (i < n) blendTail<M>(d + i, samples.next(n - i), cov ? cov + i : nullptr, n - i, b);
 }
 
 inline __m128i floorAverageSse2(__m128i a, __m128i b) {
@@ -344,6 +431,18 @@ void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool a
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
     }
     fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
+}
+
+// The one-pass row by blend mode.
+void rowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* d, const uint8_t* cov,
+             const SpanPaint& paint) {
+    const Blend4 b(paint);
+    switch (paint.mode) {
+    case BlendMode::NORMAL: drawRowSse2<BlendMode::NORMAL>(t, x, y, dx, dy, n, d, cov, b); break;
+    case BlendMode::ADDITIVE: drawRowSse2<BlendMode::ADDITIVE>(t, x, y, dx, dy, n, d, cov, b); break;
+    case BlendMode::ERASE: drawRowSse2<BlendMode::ERASE>(t, x, y, dx, dy, n, d, cov, b); break;
+    default: break;
+    }
 }
 
 #if DINO_SPANS_AVX2
@@ -422,18 +521,21 @@ struct Kernel {
     void (*fetch)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*);
     void (*fetchHalf)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*);
     void (*blend)(uint32_t*, const uint32_t*, const uint8_t*, int, const SpanPaint&);
+    // Sampling and blending in one pass, for rows shorter than kOnePassRow
+    // (null: fetch, then blend).
+    void (*row)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*, const uint8_t*, const SpanPaint&);
 };
 
 Kernel kernelFor(SpanKernel k) {
 #if DINO_SPANS_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2};
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2, rowSse2};
 #endif
 #if DINO_SPANS_SSE2
-    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2};
+    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2, rowSse2};
 #endif
     (void)k;
-    return {fetchPortable, fetchHalfPortable, blendRowPortable};
+    return {fetchPortable, fetchHalfPortable, blendRowPortable, nullptr};
 }
 
 // The map applied to the centre of pixel (x, y), 16.16, rounded.
@@ -497,12 +599,18 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
     int64_t shift = 0;
     if (source.edge == SpanSource::kNone && source.width * source.height <= kBorderedMax) {
         int bw = source.width + 2, bh = source.height + 2;
-        bordered.assign(static_cast<size_t>(bw) * bh, 0);
-        uint32_t alphaOr = source.opaque ? 0xFF000000u : 0u;
+        bordered.resize(static_cast<size_t>(bw) * bh);
+        uint32_t* out = bordered.data();
+        std::fill(out, out + bw, 0u);
+        std::fill(out + static_cast<size_t>(bh - 1) * bw, out + static_cast<size_t>(bh) * bw, 0u);
         for (int r = 0; r < source.height; ++r) {
             const uint32_t* from = source.bits + static_cast<ptrdiff_t>(r) * source.strideWords;
-            uint32_t* to = bordered.data() + static_cast<size_t>(r + 1) * bw + 1;
-            for (int c = 0; c < source.width; ++c) to[c] = from[c] | alphaOr;
+            uint32_t* to = out + static_cast<size_t>(r + 1) * bw;
+            to[0] = to[bw - 1] = 0;
+            if (source.opaque)
+                for (int c = 0; c < source.width; ++c) to[c + 1] = from[c] | 0xFF000000u;
+            else
+                std::memcpy(to + 1, from, static_cast<size_t>(source.width) * 4);
         }
         framed.bits = bordered.data();
         framed.strideWords = bw;
@@ -531,19 +639,37 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
         }
         if (source.edge == SpanSource::kNone) {
             // Samples wholly outside the picture are transparent: skip them.
-            keepWhere(x, map.a, perA, -kOne, source.width * kOne, first, end);
-            keepWhere(v, map.b, perB, -kOne, source.height * kOne, first, end);
+            // Across and down are narrowed apart (so the two run side by
+            // side), then met.
+            int firstU = first, endU = end, firstV = first, endV = end;
+            keepWhere(x, map.a, perA, -kOne, source.width * kOne, firstU, endU);
+            keepWhere(v, map.b, perB, -kOne, source.height * kOne, firstV, endV);
+            first = std::max(firstU, firstV);
+            end = std::max(first, std::min(endU, endV));
         }
         uint32_t* dst = target.bits + static_cast<ptrdiff_t>(y) * target.strideWords + target.x0;
+        // The target's rows lie a page apart, where the processor does not
+        // look ahead by itself: the row after next is asked for now.
+        if (y + 2 < target.y1) {
+            const uint32_t* ahead = dst + 2 * static_cast<ptrdiff_t>(target.strideWords) + first;
+            for (int k = 0; k < end - first; k += 16) __builtin_prefetch(ahead + k, 1);
+            __builtin_prefetch(ahead + (end - first) - 1, 1);
+        }
         for (int i = first; i < end; i += kChunk) {
             int n = std::min(kChunk, end - i);
             int64_t xi = x + shift + i * static_cast<int64_t>(map.a), vi = v + shift + i * static_cast<int64_t>(map.b);
             uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127, wy = static_cast<uint32_t>(vi >> 9) & 127;
-            if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64))
+            const uint8_t* c = cov ? cov + i : nullptr;
+            if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64)) {
                 kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
-            else
+            } else {
+                if (kernel.row && n < kOnePassRow) {
+                    kernel.row(texels, xi, vi, map.a, map.b, n, dst + i, c, paint);
+                    continue;
+                }
                 kernel.fetch(texels, xi, vi, map.a, map.b, n, buffer);
-            kernel.blend(dst + i, buffer, cov ? cov + i : nullptr, n, paint);
+            }
+            kernel.blend(dst + i, buffer, c, n, paint);
         }
     }
 }

@@ -278,6 +278,23 @@ TEST(BilinearSpans, ColourMaskKeepsTheChannelsSwitchedOff) {
               1);
 }
 
+// The box (x0, y0) to (x1, y1) of an image as a span loop's target, through
+// the coverage's bytes from `coverageAt` on when given.
+SpanTarget spanTarget(const Image& out, int x0, int y0, int x1, int y1, const Image* coverage, ptrdiff_t coverageAt) {
+    SpanTarget t;
+    t.bits = out.bits();
+    t.strideWords = pixman_image_get_stride(out.p) / 4;
+    t.x0 = x0;
+    t.y0 = y0;
+    t.x1 = x1;
+    t.y1 = y1;
+    if (coverage) {
+        t.coverageStride = pixman_image_get_stride(coverage->p);
+        t.coverage = reinterpret_cast<const uint8_t*>(coverage->bits()) + coverageAt;
+    }
+    return t;
+}
+
 TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
     // The ARM build runs the portable loop: exactly the same arithmetic.
     const Image background = noise(kTargetW, kTargetH, 67);
@@ -300,17 +317,8 @@ TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
                 for (bool covered : {false, true}) {
                     Image best(background), portable(background);
                     for (auto* out : {&best, &portable}) {
-                        SpanTarget t;
-                        t.bits = out->bits();
-                        t.strideWords = pixman_image_get_stride(out->p) / 4;
-                        t.x0 = 3;
-                        t.y0 = 2;
-                        t.x1 = kTargetW - 1;
-                        t.y1 = kTargetH - 5;
-                        if (covered) {
-                            t.coverageStride = pixman_image_get_stride(coverage.p);
-                            t.coverage = reinterpret_cast<const uint8_t*>(coverage.bits()) + 2 * t.coverageStride + 1;
-                        }
+                        SpanTarget t = spanTarget(*out, 3, 2, kTargetW - 1, kTargetH - 5, covered ? &coverage : nullptr,
+                                                  2 * pixman_image_get_stride(coverage.p) + 1);
                         SpanSource s = BilinearSpans::sourceOf(picture.p, 0, 0, 37, 23, edge);
                         BilinearSpans::draw(s, m.map, t, SpanPaint::from(paintOf(ink)),
                                             out == &best ? SpanKernel::kBest : SpanKernel::kPortable);
@@ -319,6 +327,100 @@ TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
                     EXPECT_EQ(d.pixels, 0) << m.name << ", " << ink.name << (edge ? ", padded" : "")
                                            << (covered ? ", covered" : "");
                 }
+}
+
+TEST(BilinearSpans, SkeletonSizedRegionsGivePixmansPixels) {
+    // A skeleton's regions are 16 x 16 parts of a page, drawn turned: rows
+    // of a few pixels, each ending part-way through a group of four. Parts
+    // at the page's ends sit on its edge texels.
+    const Image background = noise(kTargetW, kTargetH, 79);
+    const Image page = noise(128, 16, 83);
+    struct Part {
+        const char* name;
+        int sx, sy, sw, sh;
+    };
+    const Part parts[] = {
+        {"first part, on the page's left edge", 0, 0, 16, 16},
+        {"a middle part", 48, 0, 16, 16},
+        {"last part, on the page's right edge", 112, 0, 16, 16},
+        {"a sliver", 70, 3, 2, 11},
+        {"one texel", 127, 15, 1, 1},
+    };
+    struct Place {
+        const char* name;
+        double degrees, sx, sy, cx, cy;
+    };
+    const Place places[] = {
+        {"3 degrees", 3, 1, 1, 40.3, 30.6},
+        {"37 degrees, 1.05 by 0.95", 37, 1.05, 0.95, 50.7, 41.2},
+        {"-100 degrees", -100, 1, 1, 20.5, 60.25},
+        {"163 degrees, mirrored", 163, -1, 1, 61.1, 22.9},
+        {"250 degrees, mirrored both, 0.7", 250, -0.7, -0.7, 33.3, 44.4},
+        {"part off the left", 21, 1, 1, 3.2, 40.1},
+        {"part off the top right", -48, 1.2, 1.2, 93.6, 1.5},
+        {"part off the bottom", 75, 1, 1, 47, 79.2},
+        {"tiny", 15, 0.1, 0.1, 30.4, 30.6},
+    };
+    for (const Part& part : parts)
+        for (const Place& place : places)
+            for (const Ink& ink : {kInks[0], kInks[1], kInks[4], kInks[6], kInks[8]}) {
+                Affine2D f = placed(part.sw, part.sh, place.cx, place.cy, place.degrees, place.sx, place.sy);
+                Difference d = bothWays(background, [&](pixman_image_t* target) {
+                    Rasterizer::drawImage(whole(target), page.p, part.sx, part.sy, part.sw, part.sh, f, true,
+                                          paintOf(ink));
+                });
+                EXPECT_LE(d.largest, 1) << part.name << ", " << place.name << ", " << ink.name << ": " << d.pixels
+                                        << " pixels differ";
+            }
+}
+
+TEST(BilinearSpans, HalfPixelRowsOfEveryLengthGivePixmansPixels) {
+    // Narrow pictures at half pixels: rows of one to thirteen pixels, their
+    // edge texels repeated, partly off either side of the target.
+    const Image background = noise(kTargetW, kTargetH, 89);
+    const Image page = noise(40, 9, 97);
+    const Image opaque = noise(40, 9, 101, true);
+    const double positions[][2] = {{30.5, 20}, {30, 20.5}, {30.5, 20.5}, {-3.5, 70.5}, {90.5, 3.5}, {10.5, -4.5}};
+    for (int w = 1; w <= 13; ++w)
+        for (const auto& at : positions)
+            for (const Ink& ink : {kInks[0], kInks[1], kInks[3], kInks[5], kInks[7]})
+                for (const Image* src : {&page, &opaque}) {
+                    Affine2D f{1, 0, 0, 1, at[0], at[1]};
+                    Difference d = bothWays(background, [&](pixman_image_t* target) {
+                        Rasterizer::drawImage(whole(target), src->p, 40 - w, 0, w, 9, f, true, paintOf(ink));
+                    });
+                    EXPECT_LE(d.largest, 1) << w << " wide at " << at[0] << ", " << at[1] << ", " << ink.name
+                                            << (src == &opaque ? ", opaque" : "") << ": " << d.pixels
+                                            << " pixels differ";
+                }
+}
+
+TEST(BilinearSpans, ShortRowsGiveThePortableLoopsPixels) {
+    // Rows shorter than a group of four, or a few past one, in both loops
+    // and through coverage: the same pixels exactly.
+    const Image background = noise(kTargetW, kTargetH, 103);
+    const Image picture = noise(16, 16, 107);
+    const Image coverage = noise(kTargetW, kTargetH, 109);
+    const FixedAffine maps[] = {
+        {60000, 25000, -25000, 60000, 200000, -300000},        // turned
+        {-65536, 0, 0, 65536, 20 * 65536 + 32768, -65536 * 3},  // mirrored, half pixel across
+        {65536, 0, 0, 65536, -2 * 65536 + 32768, 32768},        // half pixel both ways
+    };
+    for (const FixedAffine& map : maps)
+        for (int w = 1; w <= 11; ++w)
+            for (const Ink& ink : {kInks[0], kInks[2], kInks[6], kInks[8]})
+                for (SpanSource::Edge edge : {SpanSource::kNone, SpanSource::kPad})
+                    for (bool covered : {false, true}) {
+                        Image best(background), portable(background);
+                        for (auto* out : {&best, &portable}) {
+                            SpanTarget t = spanTarget(*out, 5, 1, 5 + w, 25, covered ? &coverage : nullptr, 3);
+                            SpanSource s = BilinearSpans::sourceOf(picture.p, 0, 0, 16, 16, edge);
+                            BilinearSpans::draw(s, map, t, SpanPaint::from(paintOf(ink)),
+                                                out == &best ? SpanKernel::kBest : SpanKernel::kPortable);
+                        }
+                        EXPECT_EQ(compare(best, portable).pixels, 0)
+                            << w << " wide, " << ink.name << (edge ? ", padded" : "") << (covered ? ", covered" : "");
+                    }
 }
 
 } // namespace
