@@ -44,6 +44,21 @@ namespace {
 
 Affine2D toAffine(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
 
+// Whether a w x h texel rectangle placed by `f` may touch a pixel inside the
+// target's clip. False only when it surely cannot (squashed to nothing, or
+// two pixels or more outside, past any rounding or filtering of the
+// rasterizer), so that skipping such a quad changes no pixel.
+bool mayCover(const RasterTarget& t, int w, int h, const Affine2D& f) {
+    if (f.a == 0 && f.b == 0 && f.c == 0 && f.d == 0) return false;
+    const double xs[4] = {f.tx, f.applyX(w, 0), f.applyX(0, h), f.applyX(w, h)};
+    const double ys[4] = {f.ty, f.applyY(w, 0), f.applyY(0, h), f.applyY(w, h)};
+    const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    constexpr double kMargin = 2;
+    return !(maxX <= t.clipX0 - kMargin || minX >= t.clipX1 + kMargin || maxY <= t.clipY0 - kMargin ||
+             minY >= t.clipY1 + kMargin);
+}
+
 BlendMode modeOf(const BlendFunc& f) {
     using F = BlendFactor;
     if (f.dst == F::ONE_MINUS_SRC_ALPHA) {
@@ -380,7 +395,10 @@ void Renderer::execute(Command& c) {
     case Command::QUAD: {
         const Bound& b = bound();
         Texture2D* tex = c.texture.get();
-        if (!b.raster.image || !tex || !tex->pixmanImage() || tex == b.texture.get()) break;
+        // The picture's pixels are asked for last: a quad that draws nothing
+        // (hidden by its opacity, squashed, outside the target or its clip)
+        // never waits for a picture still decoding.
+        if (!b.raster.image || !tex || tex == b.texture.get()) break;
         const TexturedQuad& q = c.quad;
         int pw = tex->getPixelsWide(), ph = tex->getPixelsHigh();
         int u0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinX())), 0, pw);
@@ -405,6 +423,7 @@ void Renderer::execute(Command& c) {
         // A render texture is blended by its straight-alpha factors as GL would (BlendFunc.h).
         if (q.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && tex->isRenderTarget()) paint.mode = BlendMode::STRAIGHT;
         if (paint.opacity == 0 && paint.mode != BlendMode::ADDITIVE) break;
+        if (!mayCover(b.raster, u1 - u0, v1 - v0, f) || !tex->pixmanImage()) break;
         Rasterizer::drawImage(b.raster, tex->pixmanImage(), u0, v0, u1 - u0, v1 - v0, f, tex->isAntiAlias(), paint);
         if (b.texture) b.texture->markChanged();
         break;

@@ -17,7 +17,10 @@
 // priority: a frame that has to wait for it never waits on a starved thread.
 // The
 // decoded pixels are handed to the texture on the frame thread, the first
-// time the texture's pixels are needed (drawing, reading, hit tests): if the
+// time the texture's pixels are needed (drawing, reading, hit tests; a quad
+// that draws nothing, squashed, see-through or off the screen, does not
+// need them, so a scene entered without a transition waits only for what
+// its first frame shows): if the
 // decoding thread has finished, that is a pointer swap; if it is on that
 // picture, the frame thread waits for it; if it has not begun it, the frame
 // thread decodes it itself. So what is drawn never depends on the timing,

@@ -643,6 +643,56 @@ TEST_F(Images, AScenesPicturesAreDecodedBeforeItsFirstFrame) {
     for (Node* n : next->getChildren()) EXPECT_FALSE(static_cast<Sprite*>(n)->getTexture()->hasPendingPixels());
 }
 
+// A scene entered without a transition is drawn in the frame it is asked
+// for: its pictures that draw nothing yet (squashed to nothing before they
+// grow in, parked off the screen, wholly see-through) are not waited for in
+// that frame, and leaving them out changes no pixel. One that shows a single
+// column of pixels at the window's edge is drawn.
+TEST_F(Images, PicturesThatDrawNothingAreNotWaitedForInTheFirstFrame) {
+    Harness game;
+    Director::getInstance()->setRenderer(&Renderer::instance());
+    game.runScene(Scene::create());
+    game.step(2);
+    struct Case {
+        const char* name;
+        Vec2 at;
+        float scale;
+        uint8_t opacity;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"shown.png", Vec2(200, 200), 1, 255, true},
+        {"edge.png", Vec2(-19, 300), 1, 255, true},  // 40 wide, centred: one column inside
+        {"squashed.png", Vec2(300, 300), 0, 255, false},
+        {"parked.png", Vec2(-500, -500), 1, 255, false},
+        {"clear.png", Vec2(400, 400), 1, 0, false},
+    };
+    Scene* next = Scene::create();
+    std::vector<Texture2D*> textures;
+    for (const Case& c : cases) {
+        FileUtils::instance().addMemoryFile(c.name, png(gradient(40, 30), 40, 30));
+        Sprite* s = Sprite::create(c.name);
+        s->setPosition(c.at);
+        s->setScale(c.scale);
+        s->setOpacity(c.opacity);
+        next->addChild(s);
+        textures.push_back(s->getTexture());
+    }
+    TextureCache& cache = TextureCache::instance();
+    const uint64_t onFrameThread = cache.picturesDecodedOnFrameThread();
+    Director::getInstance()->replaceScene(next);
+    game.step(1);
+    ASSERT_EQ(game.scene(), next);
+    for (size_t i = 0; i < textures.size(); ++i)
+        EXPECT_EQ(textures[i]->hasPendingPixels(), !cases[i].drawn) << cases[i].name;
+    EXPECT_LE(cache.picturesDecodedOnFrameThread() - onFrameThread, 2u);
+    const uint64_t first = Renderer::instance().framebufferHash();
+
+    for (Texture2D* t : textures) EXPECT_TRUE(t->hasPixels());
+    game.step(1);
+    EXPECT_EQ(Renderer::instance().framebufferHash(), first);
+}
+
 // A fork while pictures are still decoding (the monkey forks copies of the
 // game): the child, which has no decoding thread, still gets every picture
 // and lets the cache go; so does the parent.
