@@ -59,6 +59,32 @@ bool mayCover(const RasterTarget& t, int w, int h, const Affine2D& f) {
              minY >= t.clipY1 + kMargin);
 }
 
+// Where a quad's texel rectangle lands on a target: texels [u0, u1) x
+// [v0, v1) of the picture, mapped by texelToPixel.
+struct QuadPlacement {
+    int u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    Affine2D texelToPixel;
+};
+
+bool placeQuad(const TexturedQuad& q, const Texture2D* tex, const Affine2D& view, QuadPlacement& at) {
+    int pw = tex->getPixelsWide(), ph = tex->getPixelsHigh();
+    at.u0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinX())), 0, pw);
+    at.v0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinY())), 0, ph);
+    at.u1 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMaxX())), 0, pw);
+    at.v1 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMaxY())), 0, ph);
+    if (at.u1 <= at.u0 || at.v1 <= at.v0) return false;
+    // Texel (s, t) of the rectangle, t down from its top row, to content
+    // space, y up; flips mirror inside the quad.
+    double sx = q.size.width / (at.u1 - at.u0), sy = q.size.height / (at.v1 - at.v0);
+    Affine2D local;
+    local.a = q.flipX ? -sx : sx;
+    local.tx = q.flipX ? q.size.width : 0;
+    local.d = q.flipY ? sy : -sy;
+    local.ty = q.flipY ? 0 : q.size.height;
+    at.texelToPixel = view * toAffine(q.transform) * local;
+    return true;
+}
+
 BlendMode modeOf(const BlendFunc& f) {
     using F = BlendFactor;
     if (f.dst == F::ONE_MINUS_SRC_ALPHA) {
@@ -113,6 +139,7 @@ void Renderer::reset() {
     queuedDepth_ = 0;
     queuedClips_ = 0;
     executed_ = 0;
+    skipped_ = 0;
     framesEnded_ = 0;
     windowSize_ = Size(kDefaultWindowWidth, kDefaultWindowHeight);
     queue.clear();
@@ -171,14 +198,66 @@ void Renderer::render() {
         stack_.push_back(windowBound());
     else
         stack_.front() = windowBound();
+    const std::vector<char> hidden = hiddenCommands();
     // Commands may queue more (a callback that draws); those run in this pass.
     for (size_t i = 0; i < queue_.size(); ++i) {
         Command c = std::move(queue_[i]);
-        execute(c);
+        if (i >= hidden.size() || !hidden[i]) execute(c);
         ++executed_;
     }
     queue_.clear();
     executing_ = false;
+}
+
+bool Renderer::coversWindow(const Command& c, const Bound& window) const {
+    Texture2D* tex = c.texture.get();
+    const TexturedQuad& q = c.quad;
+    if (!tex || tex == window.texture.get() || q.opacity != 255) return false;
+    // Plain blending only: a picture whose every pixel is opaque then
+    // replaces what lies under it, whatever its tint.
+    using F = BlendFactor;
+    if (q.blend.dst != F::ONE_MINUS_SRC_ALPHA || (q.blend.src != F::ONE && q.blend.src != F::SRC_ALPHA)) return false;
+    if (tex->isRenderTarget()) return false;
+    QuadPlacement at;
+    if (!placeQuad(q, tex, window.view, at)) return false;
+    const Affine2D& f = at.texelToPixel;
+    if (!((f.b == 0 && f.c == 0) || (f.a == 0 && f.d == 0))) return false;
+    const double w = at.u1 - at.u0, h = at.v1 - at.v0;
+    const double xs[4] = {f.tx, f.applyX(w, 0), f.applyX(0, h), f.applyX(w, h)};
+    const double ys[4] = {f.ty, f.applyY(w, 0), f.applyY(0, h), f.applyY(w, h)};
+    const RasterTarget& t = window.raster;
+    if (*std::min_element(xs, xs + 4) > t.clipX0 || *std::max_element(xs, xs + 4) < t.clipX1 ||
+        *std::min_element(ys, ys + 4) > t.clipY0 || *std::max_element(ys, ys + 4) < t.clipY1)
+        return false;
+    return tex->isOpaque();  // asked last: it waits for the picture's pixels
+}
+
+std::vector<char> Renderer::hiddenCommands() {
+    std::vector<char> hidden;
+    if (stack_.size() != 1 || !stack_.front().raster.image || stack_.front().clipped) return hidden;
+    if (!std::all_of(colorMask_, colorMask_ + 4, [](bool on) { return on; })) return hidden;
+    size_t runStart = 0;
+    int depth = 0;  // render targets and clips begun and not ended
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        const Command& c = queue_[i];
+        if (c.kind == Command::PUSH || c.kind == Command::CLIP) ++depth;
+        if (c.kind == Command::POP) depth = std::max(0, depth - 1);
+        bool plain = c.kind == Command::QUAD || c.kind == Command::TRIANGLES || c.kind == Command::RECT ||
+                     c.kind == Command::CLEAR;
+        if (!plain || depth > 0) {
+            // A callback may read the framebuffer; targets, clips and masks
+            // change what drawing does: drawing before them stays.
+            runStart = i + 1;
+            continue;
+        }
+        if (c.kind == Command::QUAD && coversWindow(c, stack_.front())) {
+            hidden.resize(queue_.size(), 0);
+            std::fill(hidden.begin() + static_cast<ptrdiff_t>(runStart), hidden.begin() + static_cast<ptrdiff_t>(i), 1);
+            skipped_ += static_cast<uint64_t>(i - runStart);
+            runStart = i;
+        }
+    }
+    return hidden;
 }
 
 void Renderer::deferToNextFrame(std::function<void()> fn) {
@@ -400,21 +479,10 @@ void Renderer::execute(Command& c) {
         // never waits for a picture still decoding.
         if (!b.raster.image || !tex || tex == b.texture.get()) break;
         const TexturedQuad& q = c.quad;
-        int pw = tex->getPixelsWide(), ph = tex->getPixelsHigh();
-        int u0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinX())), 0, pw);
-        int v0 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMinY())), 0, ph);
-        int u1 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMaxX())), 0, pw);
-        int v1 = std::clamp(static_cast<int>(std::lround(q.textureRect.getMaxY())), 0, ph);
-        if (u1 <= u0 || v1 <= v0) break;
-        // Texel (s, t) of the rectangle, t down from its top row, to content
-        // space, y up; flips mirror inside the quad.
-        double sx = q.size.width / (u1 - u0), sy = q.size.height / (v1 - v0);
-        Affine2D local;
-        local.a = q.flipX ? -sx : sx;
-        local.tx = q.flipX ? q.size.width : 0;
-        local.d = q.flipY ? sy : -sy;
-        local.ty = q.flipY ? 0 : q.size.height;
-        Affine2D f = b.view * toAffine(q.transform) * local;
+        QuadPlacement at;
+        if (!placeQuad(q, tex, b.view, at)) break;
+        const Affine2D& f = at.texelToPixel;
+        int u0 = at.u0, v0 = at.v0, u1 = at.u1, v1 = at.v1;
         paint.r = q.color.r;
         paint.g = q.color.g;
         paint.b = q.color.b;

@@ -226,11 +226,22 @@ public:
 
     // Commands run since the renderer was made (tests see "render now").
     uint64_t executedCommands() const { return executed_; }
+    // Drawing commands skipped since the renderer was made because a later
+    // opaque picture over the whole window hid them (see hiddenCommands).
+    uint64_t hiddenDrawing() const { return skipped_; }
 
 private:
     struct Command;
     struct Bound;
     void enqueue(Command&& c);
+    // Drawing on the window that a later opaque picture covering the whole
+    // window hides is never seen, so render() skips it (its pictures are not
+    // even decoded): runs of plain drawing (quads, triangles, rectangles,
+    // clears) on the unclipped window under such a quad, with nothing else
+    // between (a callback may read the framebuffer; render targets, clips and
+    // colour masks change what drawing does). One flag a queued command.
+    std::vector<char> hiddenCommands();
+    bool coversWindow(const Command& c, const Bound& window) const;
     void execute(Command& c);
     const Bound& bound() const;
     Bound windowBound() const;
@@ -252,6 +263,7 @@ private:
     int queuedDepth_ = 0;
     int queuedClips_ = 0;
     uint64_t executed_ = 0;
+    uint64_t skipped_ = 0;
     // Deferred callbacks with the number of frames ended when they were added;
     // one is due once a frame has ended after it.
     std::vector<std::pair<uint64_t, std::function<void()>>> deferred_;
