@@ -324,4 +324,26 @@ void BM_HalfPixelQuads(benchmark::State& state) {
 }
 BENCHMARK(BM_HalfPixelQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Unscaled at a third of a pixel (a dragged piece), faded and not.
+void BM_ShiftedQuads(benchmark::State& state) {
+    MappedQuad q;
+    Affine2D shifted = MappedQuad::map(0, 1, 0.3, 0.7), whole = MappedQuad::map(0, 1, 0, 0);
+    const uint8_t opacity = static_cast<uint8_t>(state.range(0));
+    auto draw = [&] { q.draw(shifted, opacity); };
+    byTurns(state, 300.0 * 300.0,
+            {{"pixman", byPixman(draw)}, {"one_to_one", [&] { q.draw(whole, opacity); }}, {"spans", bySpans(draw)}});
+}
+BENCHMARK(BM_ShiftedQuads)->Arg(255)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Only scaled (a layer grown or shrunk), faded and not.
+void BM_ScaledQuads(benchmark::State& state) {
+    MappedQuad q;
+    Affine2D f = MappedQuad::map(0, state.range(0) / 100.0, 0.25, 0.25);
+    const uint8_t opacity = static_cast<uint8_t>(state.range(1));
+    auto draw = [&] { q.draw(f, opacity); };
+    byTurns(state, MappedQuad::boxPixels(f), {{"pixman", byPixman(draw)}, {"spans", bySpans(draw)}});
+}
+BENCHMARK(BM_ScaledQuads)->Args({137, 255})->Args({137, 200})->Args({70, 255})->Args({70, 200})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace

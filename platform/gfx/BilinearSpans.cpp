@@ -141,6 +141,35 @@ void fetchHalfPortable(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bo
         out[i] = halfSample(t.at(x1, y1), t.at(x1 + 1, y1), t.at(x1, y1 + 1), t.at(x1 + 1, y1 + 1), acrossX, acrossY);
 }
 
+// A map that neither turns nor shears (b = c = 0) samples the same two
+// columns, with the same weights, on every row, and every pixel of a row
+// shares its two rows and their weight: the columns are worked out once a
+// draw. `weights` is (128 - wx) in the low half and wx in the high half.
+struct Column {
+    int32_t left, right;
+    uint32_t weights;
+};
+
+// The two rows of a sample at row y1 (edge texels repeated).
+struct RowPair {
+    const uint32_t* top;
+    const uint32_t* bottom;
+};
+
+inline RowPair rowsAt(const Texels& t, int64_t y1) {
+    int64_t last = t.s.height - 1;
+    return {t.row(std::clamp<int64_t>(y1, 0, last)), t.row(std::clamp<int64_t>(y1 + 1, 0, last))};
+}
+
+inline uint32_t lerpColumn(const RowPair& r, const Column& c, uint32_t wy, uint32_t alphaOr) {
+    return lerp4(r.top[c.left] | alphaOr, r.top[c.right] | alphaOr, r.bottom[c.left] | alphaOr,
+                 r.bottom[c.right] | alphaOr, c.weights >> 16, wy);
+}
+
+void fetchColumnsPortable(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int n, uint32_t* out) {
+    for (int i = 0; i < n; ++i) out[i] = lerpColumn(r, cols[i], wy, alphaOr);
+}
+
 // --- blending: a buffer of samples onto the target row ---------------------------
 
 template <BlendMode M>
@@ -433,6 +462,90 @@ void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool a
     fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
 }
 
+// One sample from its rows' texels at two columns: down first (16-bit
+// lanes), then across by the column's weights, as lerp4 does.
+inline __m128i lerpColumnSse2(__m128i texels, __m128i up, __m128i down, __m128i across) {
+    const __m128i zero = _mm_setzero_si128();
+    // texels: top left, top right, bottom left, bottom right.
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), up),
+                              _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), down));  // left, right
+    __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));                          // left with right
+    return _mm_srli_epi32(_mm_madd_epi16(pairs, across), 14);
+}
+
+// Columns [first, last) of the run have both texels inside the picture, one
+// beside the other: each row's pair is one 8-byte load.
+void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int first, int last, int n,
+                      uint32_t* out) {
+    const __m128i up = _mm_set1_epi16(static_cast<int16_t>(128 - wy)), down = _mm_set1_epi16(static_cast<int16_t>(wy));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(alphaOr));
+    auto one = [&](const Column& c) {
+        __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + c.left)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + c.left)));
+        return lerpColumnSse2(_mm_or_si128(texels, alpha), up, down, _mm_set1_epi32(static_cast<int>(c.weights)));
+    };
+    fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
+    int i = first;
+    for (; i + 4 <= last; i += 4) {
+        __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+    }
+    fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
+}
+
+// An unscaled picture off the pixel grid: every sample has the same weights
+// and its columns follow each other, so four samples are four plain loads
+// from each row. Columns [first, last) of the run are inside the picture;
+// the rest repeat its edge texels.
+void fetchShiftedSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int first, int last, int n,
+                      uint32_t* out) {
+    if (last - first < 4) {
+        fetchColumnsPortable(r, cols, wy, alphaOr, n, out);
+        return;
+    }
+    fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
+    const uint32_t wx = cols[first].weights >> 16;
+    const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(alphaOr));
+    const __m128i up = _mm_set1_epi16(static_cast<int16_t>(128 - wy)), down = _mm_set1_epi16(static_cast<int16_t>(wy));
+    const __m128i across = _mm_set1_epi32(static_cast<int>(cols[first].weights));
+    const uint32_t* t0 = r.top + cols[first].left - first;
+    const uint32_t* t1 = r.bottom + cols[first].left - first;
+    auto load = [&](const uint32_t* p) {
+        return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alpha);
+    };
+    // Two pixels in 16-bit lanes: down, then across.
+    auto half = [&](__m128i tl, __m128i tr, __m128i bl, __m128i br) {
+        __m128i left = _mm_add_epi16(_mm_mullo_epi16(tl, up), _mm_mullo_epi16(bl, down));
+        __m128i right = _mm_add_epi16(_mm_mullo_epi16(tr, up), _mm_mullo_epi16(br, down));
+        __m128i a = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), across), 14);
+        __m128i b = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(left, right), across), 14);
+        return _mm_packs_epi32(a, b);
+    };
+    int i = first;
+    if (wx == 0) {
+        // Down only (the columns' right texels weigh nothing).
+        for (; i + 4 <= last; i += 4) {
+            __m128i a = load(t0 + i), c = load(t1 + i);
+            __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
+                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), down)), 7);
+            __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), down)), 7);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+    } else {
+        for (; i + 4 <= last; i += 4) {
+            __m128i a = load(t0 + i), b = load(t0 + i + 1), c = load(t1 + i), d = load(t1 + i + 1);
+            __m128i lo = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero),
+                              _mm_unpacklo_epi8(d, zero));
+            __m128i hi = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero),
+                              _mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        }
+    }
+    fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
+}
+
 // The one-pass row by blend mode.
 void rowSse2(const Texels& t, int64_t x, int64_t y, int64_t dx, int64_t dy, int n, uint32_t* d, const uint8_t* cov,
              const SpanPaint& paint) {
@@ -513,13 +626,122 @@ __attribute__((target("avx2"))) void fetchAvx2(const Texels& t, int64_t x, int64
     fetchSse2(t, x + i * dx, y + i * dy, dx, dy, n - i, out + i);
 }
 
+#define DINO_AVX2 __attribute__((target("avx2")))
+
+DINO_AVX2 inline __m256i loadOrAvx2(const uint32_t* p, __m256i alpha) {
+    return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), alpha);
+}
+
+// Down by (up, down), then across by the pair of weights, for the 16-bit
+// lanes of two pixels in each half.
+DINO_AVX2 inline __m256i lerpHalvesAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i up, __m256i down,
+                                        __m256i across) {
+    __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(tl, up), _mm256_mullo_epi16(bl, down));
+    __m256i right = _mm256_add_epi16(_mm256_mullo_epi16(tr, up), _mm256_mullo_epi16(br, down));
+    __m256i a = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), across), 14);
+    __m256i b = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), across), 14);
+    return _mm256_packs_epi32(a, b);
+}
+
+// The unscaled picture's run eight samples a step (see fetchShiftedSse2);
+// unpacking and packing both keep to each 128-bit half, so the pixels come
+// back in order.
+DINO_AVX2 void fetchShiftedAvx2(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int first,
+                                int last, int n, uint32_t* out) {
+    if (last - first < 16) {
+        fetchShiftedSse2(r, cols, wy, alphaOr, first, last, n, out);
+        return;
+    }
+    fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
+    const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(static_cast<int>(alphaOr));
+    const __m256i up = _mm256_set1_epi16(static_cast<int16_t>(128 - wy)),
+                  down = _mm256_set1_epi16(static_cast<int16_t>(wy));
+    const __m256i across = _mm256_set1_epi32(static_cast<int>(cols[first].weights));
+    const uint32_t* t0 = r.top + cols[first].left - first;
+    const uint32_t* t1 = r.bottom + cols[first].left - first;
+    int i = first;
+    for (; i + 8 <= last; i += 8) {
+        __m256i a = loadOrAvx2(t0 + i, alpha), b = loadOrAvx2(t0 + i + 1, alpha);
+        __m256i c = loadOrAvx2(t1 + i, alpha), d = loadOrAvx2(t1 + i + 1, alpha);
+        __m256i lo = lerpHalvesAvx2(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
+                                    _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), up, down, across);
+        __m256i hi = lerpHalvesAvx2(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+                                    _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), up, down, across);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
+}
+
+DINO_AVX2 inline __m256i mul8x8Avx2(__m256i x, __m256i y) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(0x80)),
+                              _mm256_set1_epi16(0x0101));
+}
+
+// blend2's sum for the 16-bit lanes of four pixels.
+template <BlendMode M>
+DINO_AVX2 inline __m256i blendLanesAvx2(__m256i s, __m256i d, __m256i tint, bool unit) {
+    __m256i p = unit ? s : mul8x8Avx2(s, tint);
+    if (M == BlendMode::ADDITIVE) return _mm256_add_epi16(d, p);
+    __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    __m256i kept = mul8x8Avx2(d, _mm256_xor_si256(a, _mm256_set1_epi16(0xFF)));
+    return M == BlendMode::ERASE ? kept : _mm256_add_epi16(kept, p);
+}
+
+// Eight samples onto eight target pixels without coverage, as blend4 does
+// four.
+template <BlendMode M>
+DINO_AVX2 void blendAvx2(uint32_t* d, const uint32_t* s, int n, const SpanPaint& paint) {
+    const Blend4 b(paint);
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi32(-1);
+    const __m256i colourBits = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i tint = _mm256_broadcastsi128_si256(b.tint);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_testz_si256(sv, sv)) continue;
+        __m256i* dp = reinterpret_cast<__m256i*>(d + i);
+        if (M == BlendMode::NORMAL && b.plain && _mm256_testc_si256(_mm256_or_si256(sv, colourBits), ones)) {
+            _mm256_storeu_si256(dp, sv);
+            continue;
+        }
+        __m256i dv = _mm256_loadu_si256(dp);
+        __m256i lo = blendLanesAvx2<M>(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint, b.unit);
+        __m256i hi = blendLanesAvx2<M>(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint, b.unit);
+        _mm256_storeu_si256(dp, _mm256_packus_epi16(lo, hi));
+    }
+    if (i < n) blendWith<M>(d + i, s + i, nullptr, n - i, b);
+}
+
+// Rows with coverage (skeleton regions) keep the four-pixel blend.
+void blendRowAvx2(uint32_t* d, const uint32_t* s, const uint8_t* cov, int n, const SpanPaint& paint) {
+    if (cov) {
+        blendRowSse2(d, s, cov, n, paint);
+        return;
+    }
+    switch (paint.mode) {
+    case BlendMode::NORMAL: blendAvx2<BlendMode::NORMAL>(d, s, n, paint); break;
+    case BlendMode::ADDITIVE: blendAvx2<BlendMode::ADDITIVE>(d, s, n, paint); break;
+    case BlendMode::ERASE: blendAvx2<BlendMode::ERASE>(d, s, n, paint); break;
+    default: break;
+    }
+}
+
 #endif
 
 #endif
+
+// The portable loop has one way for every picture that is only scaled or
+// moved.
+void fetchColumnRun(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int, int, int n,
+                    uint32_t* out) {
+    fetchColumnsPortable(r, cols, wy, alphaOr, n, out);
+}
 
 struct Kernel {
     void (*fetch)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*);
     void (*fetchHalf)(const Texels&, int64_t, int64_t, bool, bool, int, uint32_t*);
+    void (*fetchColumns)(const RowPair&, const Column*, uint32_t, uint32_t, int, int, int, uint32_t*);
+    void (*fetchShifted)(const RowPair&, const Column*, uint32_t, uint32_t, int, int, int, uint32_t*);
     void (*blend)(uint32_t*, const uint32_t*, const uint8_t*, int, const SpanPaint&);
     // Sampling and blending in one pass, for rows shorter than kOnePassRow
     // (null: fetch, then blend).
@@ -529,13 +751,13 @@ struct Kernel {
 Kernel kernelFor(SpanKernel k) {
 #if DINO_SPANS_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, blendRowSse2, rowSse2};
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, fetchColumnsSse2, fetchShiftedAvx2, blendRowAvx2, rowSse2};
 #endif
 #if DINO_SPANS_SSE2
-    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, blendRowSse2, rowSse2};
+    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, fetchColumnsSse2, fetchShiftedSse2, blendRowSse2, rowSse2};
 #endif
     (void)k;
-    return {fetchPortable, fetchHalfPortable, blendRowPortable, nullptr};
+    return {fetchPortable, fetchHalfPortable, fetchColumnRun, fetchColumnRun, blendRowPortable, nullptr};
 }
 
 // The map applied to the centre of pixel (x, y), 16.16, rounded.
@@ -620,10 +842,30 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
         shift = kOne;
     }
     const Texels texels(framed);
-    // An unscaled picture (a translation) samples every pixel with the same
-    // weights; when those are 0 or one half the sample is an average of
-    // neighbours.
-    const bool unscaled = map.a == kOne && map.d == kOne && map.b == 0 && map.c == 0 && source.edge == SpanSource::kPad;
+    // A picture that is only scaled or moved (no turn, edges repeated) has
+    // its columns worked out once. An unscaled one (a translation) samples
+    // every pixel with the same weights; when those are 0 or one half the
+    // sample is an average of neighbours.
+    const bool separable = map.b == 0 && map.c == 0 && source.edge == SpanSource::kPad;
+    const bool unscaled = separable && map.a == kOne && map.d == kOne;
+    thread_local std::vector<Column> columns;
+    int insideFirst = 0, insideEnd = 0;  // columns whose two texels are both in the picture
+    if (separable) {
+        columns.resize(static_cast<size_t>(w));
+        const int64_t x = mapCentre(map.a, map.c, map.tx, target.x0, target.y0) - kHalf;
+        const int64_t last = source.width - 1;
+        insideFirst = w;
+        for (int i = 0; i < w; ++i) {
+            int64_t xi = x + i * static_cast<int64_t>(map.a), x1 = xi >> 16;
+            uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127;
+            columns[i] = {static_cast<int32_t>(std::clamp<int64_t>(x1, 0, last)),
+                          static_cast<int32_t>(std::clamp<int64_t>(x1 + 1, 0, last)), wx << 16 | (128 - wx)};
+            if (x1 >= 0 && x1 + 1 <= last) {
+                insideFirst = std::min(insideFirst, i);
+                insideEnd = i + 1;
+            }
+        }
+    }
     const double perA = map.a ? 1.0 / map.a : 0, perB = map.b ? 1.0 / map.b : 0;
     uint32_t buffer[kChunk];
     for (int y = target.y0; y < target.y1; ++y) {
@@ -662,6 +904,11 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
             const uint8_t* c = cov ? cov + i : nullptr;
             if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64)) {
                 kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
+            } else if (separable) {
+                // The run's columns with both texels inside the picture.
+                int from = std::clamp(insideFirst - i, 0, n), to = std::clamp(insideEnd - i, from, n);
+                (unscaled ? kernel.fetchShifted : kernel.fetchColumns)(rowsAt(texels, vi >> 16), columns.data() + i,
+                                                                       wy, texels.alphaOr, from, to, n, buffer);
             } else {
                 if (kernel.row && n < kOnePassRow) {
                     kernel.row(texels, xi, vi, map.a, map.b, n, dst + i, c, paint);

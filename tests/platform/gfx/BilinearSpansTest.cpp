@@ -122,6 +122,11 @@ const Pose kPoses[] = {
     {"scaled only, 1.37", 0, 1.37, 1.37, 48.2, 40.7},
     {"scaled only, 0.43", 0, 0.43, 0.55, 30.1, 20.9},
     {"mirrored, unscaled, 0.3 off the grid", 0, -1, 1, 48.3, 40},
+    {"unscaled, a third off the grid", 0, 1, 1, 48.33, 40.71},
+    {"unscaled, off the left edge", 0, 1, 1, 3.4, 40.2},
+    {"unscaled, off the bottom edge", 0, 1, 1, 50.1, 78.6},
+    {"scaled only, mirrored, off the right edge", 0, -1.6, 1.25, 90.3, 41.1},
+    {"scaled only, 2.6, off the top", 0, 2.6, 2.6, 47.1, 3.3},
     {"off the left edge, turned", 25, 1.5, 1.5, 2, 40},
     {"off the bottom right corner", -33, 2, 2, 95, 79},
     {"almost all off the top", 70, 1, 1, 50, -14},
@@ -310,6 +315,8 @@ TEST(BilinearSpans, PortableLoopGivesTheSamePixelsAsTheVectorLoop) {
         {"half pixel across", {65536, 0, 0, 65536, -15 * 65536 + 32768, -11 * 65536}},
         {"half pixel both ways", {65536, 0, 0, 65536, -15 * 65536 + 32768, -11 * 65536 + 32768}},
         {"half pixel down", {65536, 0, 0, 65536, 4 * 65536, -11 * 65536 + 32768}},
+        {"moved by a third of a pixel", {65536, 0, 0, 65536, -15 * 65536 + 21845, -11 * 65536 + 45000}},
+        {"scaled only", {40000, 0, 0, 52000, -300000, -100000}},
     };
     for (const Map& m : maps)
         for (const Ink& ink : kInks)
