@@ -474,22 +474,65 @@ inline __m128i lerpColumnSse2(__m128i texels, __m128i up, __m128i down, __m128i 
 }
 
 // Columns [first, last) of the run have both texels inside the picture, one
-// beside the other: each row's pair is one 8-byte load.
+// beside the other. Every sample of a row shares the row's weight down, so
+// the picture's columns under the run are blended down once (16 bits a
+// channel, as lerp4's first step), and each sample is then one load of its
+// two blended columns and the step across. A run that spans far more
+// columns than pixels (a picture shrunk a lot) samples each pixel's four
+// texels instead.
+constexpr int kColumnsMax = 2 * kChunk + 2;
+
 void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int first, int last, int n,
                       uint32_t* out) {
     const __m128i up = _mm_set1_epi16(static_cast<int16_t>(128 - wy)), down = _mm_set1_epi16(static_cast<int16_t>(wy));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(alphaOr));
-    auto one = [&](const Column& c) {
-        __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + c.left)),
-                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + c.left)));
-        return lerpColumnSse2(_mm_or_si128(texels, alpha), up, down, _mm_set1_epi32(static_cast<int>(c.weights)));
-    };
+    const __m128i zero = _mm_setzero_si128();
     fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
     int i = first;
-    for (; i + 4 <= last; i += 4) {
-        __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+    const int lo = last > first ? std::min(cols[first].left, cols[last - 1].left) : 0;
+    const int m = last > first ? std::max(cols[first].right, cols[last - 1].right) - lo + 1 : 0;
+    if (last - first >= 4 && m <= kColumnsMax) {
+        alignas(16) uint16_t blended[(kColumnsMax + 4) * 4];
+        const uint32_t* t0 = r.top + lo;
+        const uint32_t* t1 = r.bottom + lo;
+        int j = 0;
+        for (; j + 4 <= m; j += 4) {
+            __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t0 + j)), alpha);
+            __m128i c = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t1 + j)), alpha);
+            __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), down));
+            __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
+                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), down));
+            _mm_store_si128(reinterpret_cast<__m128i*>(blended + j * 4), l);
+            _mm_store_si128(reinterpret_cast<__m128i*>(blended + j * 4 + 8), h);
+        }
+        for (; j < m; ++j) {
+            uint32_t a = t0[j] | alphaOr, c = t1[j] | alphaOr;
+            for (int k = 0; k < 4; ++k)
+                blended[j * 4 + k] =
+                    static_cast<uint16_t>(((a >> (8 * k)) & 255) * (128 - wy) + ((c >> (8 * k)) & 255) * wy);
+        }
+        auto one = [&](const Column& col) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + (col.left - lo) * 4));
+            __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left with right
+            return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(col.weights))), 14);
+        };
+        for (; i + 4 <= last; i += 4) {
+            __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+        }
+    } else {
+        auto one = [&](const Column& c) {
+            __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + c.left)),
+                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + c.left)));
+            return lerpColumnSse2(_mm_or_si128(texels, alpha), up, down, _mm_set1_epi32(static_cast<int>(c.weights)));
+        };
+        for (; i + 4 <= last; i += 4) {
+            __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+        }
     }
     fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
 }
