@@ -30,6 +30,22 @@ constexpr int kBorderedMax = 96 * 96;
 // fetch a buffer (by AVX2 where there is one), then blend it.
 constexpr int kOnePassRow = 16;
 
+// Runs body(i) over [first, last) in groups of Step, the last group ending
+// at `last` (it may go over pixels already done, which come out the same);
+// returns where the pixels left after the groups start. Fewer than Step
+// pixels make no group.
+template <int Step, typename Body>
+inline int groupsOf(int first, int last, Body body) {
+    if (last - first < Step) return first;
+    for (int i = first;; i += Step) {
+        if (i + Step >= last) {
+            body(last - Step);
+            return last;
+        }
+        body(i);
+    }
+}
+
 inline uint32_t mul8(uint32_t x, uint32_t y) {
     uint32_t t = x * y + 128;
     return (t + (t >> 8)) >> 8;
@@ -422,26 +438,39 @@ inline __m128i floorAverageSse2(__m128i a, __m128i b) {
     return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
 }
 
+// Samples of a picture whose edge texels repeat, straight from its two rows
+// with the column clamped: the run's ends, where a sample reaches past the
+// picture's left or right edge.
+void fetchHalfEdge(const RowPair& r, int64_t x1, int64_t width, uint32_t alphaOr, bool acrossX, bool acrossY, int n,
+                   uint32_t* out) {
+    for (int i = 0; i < n; ++i) {
+        int64_t a = std::clamp<int64_t>(x1 + i, 0, width - 1), b = std::clamp<int64_t>(x1 + i + 1, 0, width - 1);
+        out[i] = halfSample(r.top[a] | alphaOr, r.top[b] | alphaOr, r.bottom[a] | alphaOr, r.bottom[b] | alphaOr,
+                            acrossX, acrossY);
+    }
+}
+
 void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
-    // The picture's inner texels four at a time, its edges by the edge rule.
-    int64_t w = t.s.width;
-    int first = static_cast<int>(std::clamp<int64_t>(-x1, 0, n));
-    int last = static_cast<int>(std::clamp<int64_t>(w - 1 - x1, first, n));  // x1 + i + 1 <= w - 1
-    bool rowsInside = y1 >= 0 && y1 + 1 <= t.s.height - 1;
-    if (!rowsInside || last - first < 4) {
+    // Half-pixel samples are only taken of pictures whose edge texels repeat
+    // (unscaled pictures on the grid's axes): the rows are clamped, the
+    // picture's inner columns go four at a time and its edges one by one.
+    if (t.s.edge != SpanSource::kPad) {
         fetchHalfPortable(t, x1, y1, acrossX, acrossY, n, out);
         return;
     }
-    fetchHalfPortable(t, x1, y1, acrossX, acrossY, first, out);
+    const RowPair rows = rowsAt(t, y1);
+    int64_t w = t.s.width;
+    int first = static_cast<int>(std::clamp<int64_t>(-x1, 0, n));
+    int last = static_cast<int>(std::clamp<int64_t>(w - 1 - x1, first, n));  // x1 + i + 1 <= w - 1
+    fetchHalfEdge(rows, x1, w, t.alphaOr, acrossX, acrossY, first, out);
     const __m128i alphaOr = _mm_set1_epi32(static_cast<int>(t.alphaOr));
-    const uint32_t* r0 = t.row(y1) + x1;
-    const uint32_t* r1 = r0 + t.s.strideWords;
+    const uint32_t* r0 = rows.top + x1;
+    const uint32_t* r1 = rows.bottom + x1;
     auto load = [&](const uint32_t* p) {
         return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alphaOr);
     };
     const __m128i zero = _mm_setzero_si128();
-    int i = first;
-    for (; i + 4 <= last; i += 4) {
+    int i = groupsOf<4>(first, last, [&](int i) {
         __m128i v;
         if (acrossX && acrossY) {
             __m128i a = load(r0 + i), b = load(r0 + i + 1), c = load(r1 + i), d = load(r1 + i + 1);
@@ -458,8 +487,8 @@ void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool a
             v = load(r0 + i);
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), v);
-    }
-    fetchHalfPortable(t, x1 + i, y1, acrossX, acrossY, n - i, out + i);
+    });
+    fetchHalfEdge(rows, x1 + i, w, t.alphaOr, acrossX, acrossY, n - i, out + i);
 }
 
 // One sample from its rows' texels at two columns: down first (16-bit
@@ -517,22 +546,22 @@ void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
             __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left with right
             return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(col.weights))), 14);
         };
-        for (; i + 4 <= last; i += 4) {
+        i = groupsOf<4>(first, last, [&](int i) {
             __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                              _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
-        }
+        });
     } else {
         auto one = [&](const Column& c) {
             __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + c.left)),
                                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + c.left)));
             return lerpColumnSse2(_mm_or_si128(texels, alpha), up, down, _mm_set1_epi32(static_cast<int>(c.weights)));
         };
-        for (; i + 4 <= last; i += 4) {
+        i = groupsOf<4>(first, last, [&](int i) {
             __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                              _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
-        }
+        });
     }
     fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
 }
@@ -568,23 +597,23 @@ void fetchShiftedSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
     int i = first;
     if (wx == 0) {
         // Down only (the columns' right texels weigh nothing).
-        for (; i + 4 <= last; i += 4) {
+        i = groupsOf<4>(first, last, [&](int i) {
             __m128i a = load(t0 + i), c = load(t1 + i);
             __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
                                                       _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), down)), 7);
             __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
                                                       _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), down)), 7);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-        }
+        });
     } else {
-        for (; i + 4 <= last; i += 4) {
+        i = groupsOf<4>(first, last, [&](int i) {
             __m128i a = load(t0 + i), b = load(t0 + i + 1), c = load(t1 + i), d = load(t1 + i + 1);
             __m128i lo = half(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero),
                               _mm_unpacklo_epi8(d, zero));
             __m128i hi = half(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero),
                               _mm_unpackhi_epi8(d, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
-        }
+        });
     }
     fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
 }
@@ -702,8 +731,9 @@ DINO_AVX2 void fetchShiftedAvx2(const RowPair& r, const Column* cols, uint32_t w
     const __m256i across = _mm256_set1_epi32(static_cast<int>(cols[first].weights));
     const uint32_t* t0 = r.top + cols[first].left - first;
     const uint32_t* t1 = r.bottom + cols[first].left - first;
-    int i = first;
-    for (; i + 8 <= last; i += 8) {
+    // Groups of eight, the last one ending at `last` (see groupsOf).
+    for (int i = first;; i += 8) {
+        if (i + 8 >= last) i = last - 8;
         __m256i a = loadOrAvx2(t0 + i, alpha), b = loadOrAvx2(t0 + i + 1, alpha);
         __m256i c = loadOrAvx2(t1 + i, alpha), d = loadOrAvx2(t1 + i + 1, alpha);
         __m256i lo = lerpHalvesAvx2(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
@@ -711,8 +741,9 @@ DINO_AVX2 void fetchShiftedAvx2(const RowPair& r, const Column* cols, uint32_t w
         __m256i hi = lerpHalvesAvx2(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
                                     _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), up, down, across);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        if (i + 8 == last) break;
     }
-    fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
+    fetchColumnsPortable(r, cols + last, wy, alphaOr, n - last, out + last);
 }
 
 DINO_AVX2 inline __m256i mul8x8Avx2(__m256i x, __m256i y) {
