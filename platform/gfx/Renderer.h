@@ -240,6 +240,10 @@ private:
     // clears) on the unclipped window under such a quad, with nothing else
     // between (a callback may read the framebuffer; render targets, clips and
     // colour masks change what drawing does). One flag a queued command.
+    // Pictures are judged opaque before the queue runs. The pictures queued
+    // callbacks change (particle canvases, clip layers) are render targets,
+    // which never count as covers; a callback that changed another picture's
+    // pixels would need the covers after it judged when it has run.
     std::vector<char> hiddenCommands();
     bool coversWindow(const Command& c, const Bound& window) const;
     void execute(Command& c);
