@@ -353,6 +353,11 @@ inline __m128i sampleSse2(const Texels& t, int64_t x, int64_t y, __m128i wt, __m
     return lerpSse2(texels, wt, wb);
 }
 
+// Four samples as 32-bit channels to four pixels of bytes.
+inline __m128i packFour(__m128i p0, __m128i p1, __m128i p2, __m128i p3) {
+    return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+}
+
 // Four samples a step: their weights are worked out side by side from the
 // low bits of the positions (which wrap harmlessly in 32-bit lanes).
 struct Sampler4 {
@@ -386,7 +391,7 @@ struct Sampler4 {
         y += 4 * dy;
         xs = _mm_add_epi32(xs, dx4);
         ys = _mm_add_epi32(ys, dy4);
-        return _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
+        return packFour(p0, p1, p2, p3);
     }
     void skip() {
         x += 4 * dx;
@@ -491,15 +496,10 @@ void fetchHalfSse2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool a
     fetchHalfEdge(rows, x1 + i, w, t.alphaOr, acrossX, acrossY, n - i, out + i);
 }
 
-// One sample from its rows' texels at two columns: down first (16-bit
-// lanes), then across by the column's weights, as lerp4 does.
-inline __m128i lerpColumnSse2(__m128i texels, __m128i up, __m128i down, __m128i across) {
-    const __m128i zero = _mm_setzero_si128();
-    // texels: top left, top right, bottom left, bottom right.
-    __m128i v = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(texels, zero), up),
-                              _mm_mullo_epi16(_mm_unpackhi_epi8(texels, zero), down));  // left, right
-    __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));                          // left with right
-    return _mm_srli_epi32(_mm_madd_epi16(pairs, across), 14);
+// The first step of lerp4 for the 16-bit lanes of two pixels: the top
+// row's texels by (128 - wy), the bottom row's by wy.
+inline __m128i blendDown(__m128i top, __m128i bottom, __m128i up, __m128i down) {
+    return _mm_add_epi16(_mm_mullo_epi16(top, up), _mm_mullo_epi16(bottom, down));
 }
 
 // Columns [first, last) of the run have both texels inside the picture, one
@@ -507,8 +507,8 @@ inline __m128i lerpColumnSse2(__m128i texels, __m128i up, __m128i down, __m128i 
 // the picture's columns under the run are blended down once (16 bits a
 // channel, as lerp4's first step), and each sample is then one load of its
 // two blended columns and the step across. A run that spans far more
-// columns than pixels (a picture shrunk a lot) samples each pixel's four
-// texels instead.
+// columns than pixels (a picture shrunk a lot) blends each sample's four
+// texels itself.
 constexpr int kColumnsMax = 2 * kChunk + 2;
 
 void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int first, int last, int n,
@@ -516,6 +516,18 @@ void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
     const __m128i up = _mm_set1_epi16(static_cast<int16_t>(128 - wy)), down = _mm_set1_epi16(static_cast<int16_t>(wy));
     const __m128i alpha = _mm_set1_epi32(static_cast<int>(alphaOr));
     const __m128i zero = _mm_setzero_si128();
+    // The step across: 16-bit (left, right) channel pairs by the column's
+    // weights, to four 32-bit channels.
+    auto across = [](__m128i leftRight, const Column& col) {
+        __m128i pairs = _mm_unpacklo_epi16(leftRight, _mm_srli_si128(leftRight, 8));
+        return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(col.weights))), 14);
+    };
+    auto groups = [&](auto sample) {
+        return groupsOf<4>(first, last, [&](int g) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g),
+                             packFour(sample(cols[g]), sample(cols[g + 1]), sample(cols[g + 2]), sample(cols[g + 3])));
+        });
+    };
     fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
     int i = first;
     const int lo = last > first ? std::min(cols[first].left, cols[last - 1].left) : 0;
@@ -528,12 +540,10 @@ void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
         for (; j + 4 <= m; j += 4) {
             __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t0 + j)), alpha);
             __m128i c = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t1 + j)), alpha);
-            __m128i l = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
-                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), down));
-            __m128i h = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
-                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), down));
-            _mm_store_si128(reinterpret_cast<__m128i*>(blended + j * 4), l);
-            _mm_store_si128(reinterpret_cast<__m128i*>(blended + j * 4 + 8), h);
+            _mm_store_si128(reinterpret_cast<__m128i*>(blended + j * 4),
+                            blendDown(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero), up, down));
+            _mm_store_si128(reinterpret_cast<__m128i*>(blended + j * 4 + 8),
+                            blendDown(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero), up, down));
         }
         for (; j < m; ++j) {
             uint32_t a = t0[j] | alphaOr, c = t1[j] | alphaOr;
@@ -541,26 +551,16 @@ void fetchColumnsSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
                 blended[j * 4 + k] =
                     static_cast<uint16_t>(((a >> (8 * k)) & 255) * (128 - wy) + ((c >> (8 * k)) & 255) * wy);
         }
-        auto one = [&](const Column& col) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + (col.left - lo) * 4));
-            __m128i pairs = _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8));  // left with right
-            return _mm_srli_epi32(_mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(col.weights))), 14);
-        };
-        i = groupsOf<4>(first, last, [&](int i) {
-            __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+        i = groups([&](const Column& col) {
+            return across(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + (col.left - lo) * 4)), col);
         });
     } else {
-        auto one = [&](const Column& c) {
-            __m128i texels = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + c.left)),
-                                                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + c.left)));
-            return lerpColumnSse2(_mm_or_si128(texels, alpha), up, down, _mm_set1_epi32(static_cast<int>(c.weights)));
-        };
-        i = groupsOf<4>(first, last, [&](int i) {
-            __m128i p0 = one(cols[i]), p1 = one(cols[i + 1]), p2 = one(cols[i + 2]), p3 = one(cols[i + 3]);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3)));
+        i = groups([&](const Column& col) {
+            __m128i texels = _mm_or_si128(
+                _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.top + col.left)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r.bottom + col.left))),
+                alpha);
+            return across(blendDown(_mm_unpacklo_epi8(texels, zero), _mm_unpackhi_epi8(texels, zero), up, down), col);
         });
     }
     fetchColumnsPortable(r, cols + i, wy, alphaOr, n - i, out + i);
@@ -588,8 +588,7 @@ void fetchShiftedSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
     };
     // Two pixels in 16-bit lanes: down, then across.
     auto half = [&](__m128i tl, __m128i tr, __m128i bl, __m128i br) {
-        __m128i left = _mm_add_epi16(_mm_mullo_epi16(tl, up), _mm_mullo_epi16(bl, down));
-        __m128i right = _mm_add_epi16(_mm_mullo_epi16(tr, up), _mm_mullo_epi16(br, down));
+        __m128i left = blendDown(tl, bl, up, down), right = blendDown(tr, br, up, down);
         __m128i a = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(left, right), across), 14);
         __m128i b = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(left, right), across), 14);
         return _mm_packs_epi32(a, b);
@@ -599,10 +598,8 @@ void fetchShiftedSse2(const RowPair& r, const Column* cols, uint32_t wy, uint32_
         // Down only (the columns' right texels weigh nothing).
         i = groupsOf<4>(first, last, [&](int i) {
             __m128i a = load(t0 + i), c = load(t1 + i);
-            __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
-                                                      _mm_mullo_epi16(_mm_unpacklo_epi8(c, zero), down)), 7);
-            __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
-                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(c, zero), down)), 7);
+            __m128i lo = _mm_srli_epi16(blendDown(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero), up, down), 7);
+            __m128i hi = _mm_srli_epi16(blendDown(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero), up, down), 7);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
         });
     } else {

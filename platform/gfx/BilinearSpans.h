@@ -1,8 +1,10 @@
 #pragma once
 // Our own span loop for bilinear pictures under an affine map: the turned
-// balloons and grass, every skeleton region, and sprites at half-pixel
-// positions. pixman's generic affine fetcher is far slower for these, so the
-// rasterizer hands them here and keeps pixman for everything else.
+// balloons and grass, every skeleton region, sprites off the pixel grid, and
+// scaled pictures that are faded or tinted. pixman's generic affine fetcher
+// (and its scaled path under a fade) is far slower for these, so the
+// rasterizer hands them here and keeps pixman for everything else. Pictures
+// that are only moved or scaled have their columns worked out once a draw.
 //
 // The pixels are pixman's, within 1 in each channel (the tests compare the
 // two over tables of angles, scales, opacities and edge cases): the texel

@@ -14,9 +14,10 @@
 // they are exactly src * tint + dst * (1 - src alpha * opacity).
 //
 // Bilinear pictures that are turned (quarter turns too), at a fraction of a
-// pixel unscaled, or skeleton triangles are sampled and blended by
-// BilinearSpans instead, with the same pixels within 1; pictures only scaled
-// keep pixman's scaled-bilinear path, which is quicker.
+// pixel unscaled, scaled and faded or tinted, or skeleton triangles are
+// sampled and blended by BilinearSpans instead, with the same pixels within
+// 1; pictures only scaled and drawn plain keep pixman's scaled-bilinear path,
+// which is as quick.
 #include <cstddef>
 #include <cstdint>
 
