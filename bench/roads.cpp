@@ -6,12 +6,13 @@
 // largest frame and the launch; at the end the process's peak memory over
 // the whole level list. A frame counts for the scene that was on screen when
 // it began (the frame that builds the next scene counts for the one leaving).
-// Pictures decode on their own thread (TextureCache.h); between frames the
-// benchmark gives that thread the rest of each 1/60 s, as a device's display
+// Pictures decode on threads of their own (TextureCache.h); between frames the
+// benchmark gives those threads the rest of each 1/60 s, as a device's display
 // leaves it, and counts the pictures a frame had to decode itself
 // ("decoded_in_frame").
 //
 //     taskset -c 3 build/release/bench_roads            # one core
+//     taskset -c 3-6 build/release/bench_roads          # four, as a phone has
 //     build/release/bench_roads --benchmark_filter=typical
 //
 // The package is written into build/<preset>/fullsize when it is missing
@@ -126,7 +127,7 @@ void BM_Road(benchmark::State& state, const std::string& road) {
             }
         };
         // Between frames the display's idle rest of each 1/60 s goes to the
-        // picture decoding thread, as on a device (frames here follow one
+        // picture decoding threads, as on a device (frames here follow one
         // another at once); the frame listeners are outside the frame's cost.
         int listener = director->addFrameListener([&](double) {
             record();

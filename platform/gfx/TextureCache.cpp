@@ -1,6 +1,7 @@
 #include "platform/gfx/TextureCache.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,20 +62,28 @@ uint64_t currentFrame() {
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
     static const bool stopsBeforeFork = [] {
-        return pthread_atfork([] { TextureCache::instance().stopDecodingThread(); }, nullptr, nullptr) == 0;
+        return pthread_atfork([] { TextureCache::instance().stopDecodingThreads(); }, nullptr, nullptr) == 0;
     }();
     (void)stopsBeforeFork;
     return cache;
 }
 
-void TextureCache::stopDecodingThread() {
+int TextureCache::decodingThreads() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    int n = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+    return std::clamp(n - 1, 1, 3);
+}
+
+void TextureCache::stopDecodingThreads() {
     finishLoads();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
     work_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = false;
 }
@@ -85,7 +94,7 @@ TextureCache::~TextureCache() {
         stopping_ = true;
     }
     work_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    for (std::thread& t : threads_) t.join();
 }
 
 void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::vector<uint8_t> bytes) {
@@ -96,7 +105,8 @@ void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::v
     texture->initPending(load->width, load->height, [this, load](Texture2D& t) { arrive(t, load); });
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!thread_.joinable()) thread_ = std::thread([this] { decodeLoop(); });
+        if (threads_.empty())
+            for (int i = decodingThreads(); i > 0; --i) threads_.emplace_back([this] { decodeLoop(); });
         queue_.push_back(load);
     }
     work_.notify_one();
@@ -135,7 +145,7 @@ void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (load->state == Load::QUEUED) {
-            // Needed before the decoding thread came to it: decoded here.
+            // Needed before a decoding thread came to it: decoded here.
             queue_.erase(std::find(queue_.begin(), queue_.end(), load));
             decodeHere(lock, *load);
             ++decodedOnFrameThread_;

@@ -13,16 +13,20 @@
 // one frame; decoding them there would stall that frame. So a picture file is
 // read (through FileUtils, on the frame thread) and its header gives the
 // texture's size at once, but its pixels are decoded on the cache's decoding
-// thread while the transition plays. That thread keeps the frame thread's
-// priority: a frame that has to wait for it never waits on a starved thread.
-// The
-// decoded pixels are handed to the texture on the frame thread, the first
-// time the texture's pixels are needed (drawing, reading, hit tests; a quad
-// that draws nothing, squashed, see-through or off the screen, does not
-// need them, so a scene entered without a transition waits only for what
-// its first frame shows): if the
-// decoding thread has finished, that is a pointer swap; if it is on that
-// picture, the frame thread waits for it; if it has not begun it, the frame
+// threads while the transition plays (and, for a scene entered without one,
+// while the rest of its set-up runs). There is one decoding thread for each
+// core the process may run on beyond the first, at least one and at most
+// three (more would hold more half-decoded pictures in memory at once for
+// little gain: a scene names a handful of large pictures); on one core the
+// single thread takes the idle rest of each frame. The threads keep the frame
+// thread's priority: a frame that has to wait for one never waits on a
+// starved thread. The decoded pixels are handed to the texture on the frame
+// thread, the first time the texture's pixels are needed (drawing, reading,
+// hit tests; a quad that draws nothing, squashed, see-through or off the
+// screen, does not need them, so a scene entered without a transition waits
+// only for what its first frame shows): if a decoding thread has finished
+// it, that is a pointer swap; if one is on that
+// picture, the frame thread waits for it; if none has begun it, the frame
 // thread decodes it itself. So what is drawn never depends on the timing,
 // only the cost of the frame does. A picture asked for again while it loads
 // is the same texture and is decoded once.
@@ -36,10 +40,10 @@
 // - The application's launch waits for every picture it asked for
 //   (finishLoads), so the first frame has them.
 // - A fork (the monkey's copies of the game, a test's child process) gives a
-//   child without the decoding thread, and a lock or a picture it held would
-//   never be let go there. So before any fork the cache decodes what is
-//   waiting and stops its thread (a pthread_atfork handler); the thread
-//   starts again with the next picture, in the parent and the child alike.
+//   child without the decoding threads, and a lock or a picture they held
+//   would never be let go there. So before any fork the cache decodes what is
+//   waiting and stops its threads (a pthread_atfork handler); they start
+//   again with the next picture, in the parent and the child alike.
 //
 // Letting go after a scene change. The director tells the cache when a scene
 // has gone and its successor is running, after the frame's autorelease pool
@@ -58,6 +62,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Ref.h"
 
@@ -98,14 +103,18 @@ public:
     size_t size() const { return textures_.size(); }
 
     // Decodes (on the calling thread) every picture still waiting and waits
-    // for the one the decoding thread is on: afterwards no texture is pending.
+    // for the ones the decoding threads are on: afterwards no texture is
+    // pending.
     void finishLoads();
-    // finishLoads, then the decoding thread stopped (it starts again with the
-    // next picture). Run before every fork.
-    void stopDecodingThread();
-    // Waits until the decoding thread has nothing left or `seconds` have
+    // finishLoads, then the decoding threads stopped (they start again with
+    // the next picture). Run before every fork.
+    void stopDecodingThreads();
+    // How many decoding threads the cache starts: the cores this process may
+    // run on, less one, from 1 to 3.
+    static int decodingThreads();
+    // Waits until the decoding threads have nothing left or `seconds` have
     // passed; true when nothing is left. For the benchmarks, which give the
-    // thread the idle rest of each frame as a device's display would.
+    // threads the idle rest of each frame as a device's display would.
     bool waitForLoads(double seconds);
     // Pictures decoded from files since the process started, and how many of
     // them the frame thread decoded itself because they were needed first.
@@ -133,14 +142,14 @@ private:
 
     std::map<std::string, Entry> textures_;
 
-    // The decoding thread's queue; the lock covers the queue, the loads'
+    // The decoding threads' queue; the lock covers the queue, the loads'
     // states and `decoded_`.
     mutable std::mutex mutex_;
     std::condition_variable work_, done_;
     std::deque<std::shared_ptr<Load>> queue_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
     bool stopping_ = false;
-    int busy_ = 0;  // loads the decoding thread is on
+    int busy_ = 0;  // loads the decoding threads are on
     uint64_t decoded_ = 0;
     uint64_t decodedOnFrameThread_ = 0;
 };

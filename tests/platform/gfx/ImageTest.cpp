@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <png.h>
@@ -602,7 +603,7 @@ TEST_F(Images, APictureFileIsSizedAtOnceAndDecodedOnce) {
     EXPECT_EQ(s->getContentSize(), Size(20, 10));
     EXPECT_EQ(cache.addImage("back.jpg")->getContentSize(), Size(16, 8));
 
-    // Wanted now: here at once, whether the decoding thread had it or not.
+    // Wanted now: here at once, whether a decoding thread had it or not.
     std::vector<uint8_t> back = t->readPixels(false);
     EXPECT_FALSE(t->hasPendingPixels());
     ASSERT_EQ(back.size(), px.size());
@@ -620,8 +621,51 @@ TEST_F(Images, APictureFileIsSizedAtOnceAndDecodedOnce) {
     EXPECT_TRUE(cache.addImage("back.jpg")->isOpaque());
 }
 
+// The decoding threads follow the cores the process may run on: one for
+// each beyond the first, at least one, at most three. Pictures decoded on
+// several threads at once each come out whole.
+TEST_F(Images, DecodingThreadsFollowTheCoresAndEachPictureComesOutWhole) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    TextureCache& cache = TextureCache::instance();
+    const struct {
+        int cores, threads;
+    } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 3}};
+    for (const auto& c : cases) {
+        if (c.cores > static_cast<int>(cores.size())) continue;
+        SCOPED_TRACE(std::to_string(c.cores) + " cores");
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (int i = 0; i < c.cores; ++i) CPU_SET(cores[static_cast<size_t>(i)], &some);
+        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        EXPECT_EQ(TextureCache::decodingThreads(), c.threads);
+        cache.stopDecodingThreads();  // the next picture starts threads for these cores
+        std::vector<Texture2D*> textures;
+        for (int i = 0; i < 9; ++i) {
+            const std::string name = "many" + std::to_string(c.cores) + "-" + std::to_string(i) + ".png";
+            FileUtils::instance().addMemoryFile(name, png(gradient(60 + i, 40), 60 + i, 40));
+            textures.push_back(cache.addImage(name));
+        }
+        ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
+        for (int i = 0; i < 9; ++i) {
+            const std::vector<uint8_t> want = gradient(60 + i, 40);
+            const std::vector<uint8_t> got = textures[static_cast<size_t>(i)]->readPixels(false);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t k = 0; k < want.size(); k += 4) {
+                if (want[k + 3] != 255) continue;  // straight colour under alpha comes back rounded
+                ASSERT_EQ(got[k], want[k]) << i << " " << k;
+            }
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    cache.stopDecodingThreads();
+}
+
 // A scene's pictures decode while the fade plays: given the time the frames
-// leave, the decoding thread has them all before the scene is first drawn,
+// leave, the decoding threads have them all before the scene is first drawn,
 // and no frame decodes one itself.
 TEST_F(Images, AScenesPicturesAreDecodedBeforeItsFirstFrame) {
     Harness game;
@@ -694,7 +738,7 @@ TEST_F(Images, PicturesThatDrawNothingAreNotWaitedForInTheFirstFrame) {
 }
 
 // A fork while pictures are still decoding (the monkey forks copies of the
-// game): the child, which has no decoding thread, still gets every picture
+// game): the child, which has no decoding threads, still gets every picture
 // and lets the cache go; so does the parent.
 TEST_F(Images, AForkWhilePicturesDecodeLeavesBothProcessesTheirPictures) {
     const std::vector<uint8_t> px = gradient(256, 256);
