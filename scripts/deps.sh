@@ -3,7 +3,7 @@
 # so that a warm machine starts at once.
 set -eu
 pkgs="cmake g++ make pkg-config ninja-build libgtest-dev libgmock-dev libbenchmark-dev
-      libpixman-1-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libfreetype-dev
+      libpixman-1-dev libpng-dev libjpeg62-turbo-dev zlib1g-dev libdeflate-dev libfreetype-dev
       libpugixml-dev nlohmann-json3-dev libsdl2-dev libsdl2-mixer-dev
       libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
       openjdk-17-jdk-headless xvfb xauth fonts-dejavu-core"

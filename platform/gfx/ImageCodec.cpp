@@ -10,6 +10,8 @@
 #include <jerror.h>
 #include <png.h>
 
+#include "platform/gfx/PlainPng.h"
+
 namespace platform {
 
 namespace {
@@ -44,18 +46,12 @@ struct PngRead {
 };
 
 // Palette rows were read as one index a byte at the start of each RGBA row;
-// they become RGBA in place, from the right so that no index is overwritten
-// before it is read. The count of pixels whose index is past the palette.
+// they become RGBA in place. The count of pixels whose index is past the
+// palette.
 size_t expandPalette(PngRead* s, png_uint_32 w, png_uint_32 h) {
     size_t pastTheEnd = 0;
-    for (png_uint_32 y = 0; y < h; ++y) {
-        uint8_t* row = s->rows[y];
-        for (png_uint_32 x = w; x-- > 0;) {
-            uint8_t index = row[x];
-            pastTheEnd += index >= s->paletteSize;
-            std::memcpy(row + static_cast<size_t>(x) * 4, s->palette[index], 4);
-        }
-    }
+    for (png_uint_32 y = 0; y < h; ++y)
+        pastTheEnd += expandPaletteRow(s->rows[y], s->rows[y], w, s->palette, s->paletteSize);
     return pastTheEnd;
 }
 
@@ -144,12 +140,7 @@ bool pngDecode(PngRead* s) {
     png_read_end(png, nullptr);
     if (palette) {
         size_t past = expandPalette(s, w, h);
-        if (past > 0) {
-            char note[128];
-            std::snprintf(note, sizeof note, "%zu pixels have palette indices past its %d colours; they show opaque black",
-                          past, s->paletteSize);
-            s->out->note = note;
-        }
+        if (past > 0) s->out->note = paletteNote(past, s->paletteSize);
     }
     s->out->width = static_cast<int>(w);
     s->out->height = static_cast<int>(h);
@@ -407,6 +398,7 @@ bool ImageCodec::decodePng(const uint8_t* data, size_t length, int maxSide, Deco
         error = "not a PNG file";
         return false;
     }
+    if (decodePlainPng(data, length, maxSide, out)) return true;
     auto s = std::make_unique<PngRead>();
     s->data = data;
     s->length = length;

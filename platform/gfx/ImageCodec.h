@@ -3,6 +3,9 @@
 // input: reads stay within the given bytes, library errors come back as a
 // message (their longjmp never crosses C++ frames), and pictures larger than
 // maxSide pixels a side are refused before any pixel memory is allocated.
+// The usual PNG files (8 bits a sample, not interlaced) go by a quicker road
+// with the same pixels (PlainPng.h); every other file, and any file that
+// road has a doubt about, goes through libpng.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -22,6 +22,7 @@
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/PlainPng.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/gfx/TextureCache.h"
@@ -287,6 +288,8 @@ struct PngFile {
     std::vector<png_color> palette;
     std::vector<uint8_t> paletteAlpha;
     std::vector<uint16_t> key;
+    int filter = -1;      // one PNG_FILTER_ for every row; libpng's choice if -1
+    size_t idatSize = 0;  // the IDAT chunks' size; libpng's if 0
 };
 
 int channelsOf(int type) {
@@ -333,6 +336,8 @@ bool writePngRows(const PngFile& f, std::vector<png_bytep>& rows, std::vector<ui
         }
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
+    if (f.filter >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, f.filter);
+    if (f.idatSize > 0) png_set_compression_buffer_size(png, f.idatSize);
     png_write_info(png, info);
     if (f.depth < 8) png_set_packing(png);
     png_write_image(png, rows.data());
@@ -471,6 +476,190 @@ TEST_F(Images, PngOfEveryColourTypeDepthAndInterlaceDecodesExactly) {
     Image img;
     ASSERT_TRUE(img.initWithImageData(file.data(), file.size()));
     EXPECT_EQ(std::vector<uint8_t>(img.getData(), img.getData() + 4), (std::vector<uint8_t>{1, 17, 159, 254}));
+}
+
+// The usual files (8 bits, not interlaced) go by the quick road: every
+// colour type with every row filter, in one IDAT chunk or many, comes out as
+// the samples say.
+TEST_F(Images, PlainPngsOfEveryFilterDecodeByTheQuickRoadExactly) {
+    struct Case {
+        const char* name;
+        int type, colours;
+        bool transparency;
+    };
+    const Case cases[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 0, false},
+        {"grey with a key", PNG_COLOR_TYPE_GRAY, 0, true},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 0, false},
+        {"colour", PNG_COLOR_TYPE_RGB, 0, false},
+        {"colour with a key", PNG_COLOR_TYPE_RGB, 0, true},
+        {"colour and alpha", PNG_COLOR_TYPE_RGB_ALPHA, 0, false},
+        {"palette of 200 with alphas", PNG_COLOR_TYPE_PALETTE, 200, true},
+    };
+    const struct {
+        const char* name;
+        int filter;
+    } filters[] = {{"none", PNG_FILTER_NONE}, {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
+                   {"average", PNG_FILTER_AVG}, {"Paeth", PNG_FILTER_PAETH}, {"mixed", PNG_ALL_FILTERS}};
+    for (const Case& c : cases)
+        for (const auto& filter : filters)
+            for (size_t idatSize : {size_t{0}, size_t{61}}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + filter.name + (idatSize ? ", many IDATs" : ""));
+                PngFile f = pngFile(c.type, 8, false, c.colours);
+                f.width = 37;
+                f.height = 11;
+                f.samples.clear();
+                uint32_t seed = 7;
+                const int n = channelsOf(c.type);
+                for (int i = 0; i < f.width * f.height * n; ++i) {
+                    // Smooth rows with a little noise and rows of any bytes, so
+                    // that every filter meets every case (Paeth's ties too).
+                    seed = seed * 1664525u + 1013904223u;
+                    const int top = c.colours ? c.colours : 256;
+                    const bool smooth = i / (n * f.width) % 2 == 0;
+                    f.samples.push_back(static_cast<uint16_t>((smooth ? i / n + (seed >> 28) : seed >> 16) % top));
+                }
+                if (c.transparency && c.type == PNG_COLOR_TYPE_PALETTE) {
+                    for (int i = 0; i < c.colours / 2; ++i) f.paletteAlpha.push_back(static_cast<uint8_t>(i * 3));
+                } else if (c.transparency) {
+                    f.key.assign(f.samples.begin(), f.samples.begin() + n);
+                }
+                f.filter = filter.filter;
+                f.idatSize = idatSize;
+                const std::vector<uint8_t> file = writePng(f);
+                ImageCodec::Decoded d;
+                ASSERT_TRUE(decodePlainPng(file.data(), file.size(), 4096, d));
+                ASSERT_EQ(d.width, 37);
+                ASSERT_EQ(d.height, 11);
+                EXPECT_EQ(d.hasAlpha, c.transparency || (c.type & PNG_COLOR_MASK_ALPHA) != 0);
+                EXPECT_EQ(std::vector<uint8_t>(d.rgba.get(), d.rgba.get() + 37 * 11 * 4), expectedRgba(f));
+                EXPECT_TRUE(d.note.empty());
+            }
+}
+
+// The vector loops that undo a row's filter give the portable loops' bytes,
+// for rows of one pixel, two and many, whatever the bytes.
+TEST_F(Images, PngRowsUnfilterTheSameByTheVectorAndThePortableLoops) {
+    uint32_t seed = 11;
+    auto any = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(seed >> 24);
+    };
+    for (int bpp = 1; bpp <= 4; ++bpp)
+        for (uint8_t filter = 0; filter <= 4; ++filter)
+            for (size_t pixels : {1, 2, 37}) {
+                SCOPED_TRACE(std::to_string(bpp) + " bytes, filter " + std::to_string(filter) + ", " +
+                             std::to_string(pixels) + " pixels");
+                const size_t n = pixels * static_cast<size_t>(bpp);
+                std::vector<uint8_t> src(n), prior(n), portable(n + 1, 0xEE), vector(n + 1, 0xEE);
+                for (size_t i = 0; i < n; ++i) {
+                    src[i] = any();
+                    prior[i] = any();
+                }
+                unfilterPngRow(bpp, filter, src.data(), portable.data(), prior.data(), n, true);
+                unfilterPngRow(bpp, filter, src.data(), vector.data(), prior.data(), n, false);
+                EXPECT_EQ(std::vector<uint8_t>(vector.begin(), vector.begin() + static_cast<long>(n)),
+                          std::vector<uint8_t>(portable.begin(), portable.begin() + static_cast<long>(n)));
+            }
+}
+
+// The quick road leaves every file it is not sure of to libpng: other
+// depths and Adam7 decode there as before; a broken file gets libpng's own
+// message.
+TEST_F(Images, DoubtfulPngsAreLeftToLibpng) {
+    struct Chunk {
+        std::string tag;
+        std::vector<uint8_t> body;
+    };
+    auto split = [](const std::vector<uint8_t>& file) {
+        std::vector<Chunk> chunks;
+        for (size_t at = 8; at + 12 <= file.size();) {
+            const size_t n = (size_t{file[at]} << 24) | (size_t{file[at + 1]} << 16) | (size_t{file[at + 2]} << 8) |
+                             file[at + 3];
+            chunks.push_back({std::string(file.begin() + static_cast<long>(at) + 4, file.begin() + static_cast<long>(at) + 8),
+                              std::vector<uint8_t>(file.begin() + static_cast<long>(at) + 8,
+                                                   file.begin() + static_cast<long>(at + 8 + n))});
+            at += 12 + n;
+        }
+        return chunks;
+    };
+    // The chunks written out again, each with a good CRC but the one named.
+    auto join = [](const std::vector<Chunk>& chunks, const std::string& badCrc = "") {
+        std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        for (const Chunk& c : chunks) {
+            const uint32_t n = static_cast<uint32_t>(c.body.size());
+            for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(n >> (24 - 8 * i)));
+            std::vector<uint8_t> tagged(c.tag.begin(), c.tag.end());
+            tagged.insert(tagged.end(), c.body.begin(), c.body.end());
+            file.insert(file.end(), tagged.begin(), tagged.end());
+            uLong crc = crc32(0, tagged.data(), static_cast<uInt>(tagged.size())) ^ (c.tag == badCrc ? 1u : 0u);
+            for (int i = 0; i < 4; ++i) file.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+        }
+        return file;
+    };
+    PngFile f = pngFile(PNG_COLOR_TYPE_RGB_ALPHA, 8, false);
+    const std::vector<uint8_t> good = writePng(f);
+    const std::vector<Chunk> chunks = split(good);
+    ASSERT_EQ(chunks.size(), 3u);  // IHDR, IDAT, IEND
+    // The rows as inflated, and a stream made of changed rows.
+    std::vector<uint8_t> rows(static_cast<size_t>(f.height) * (f.width * 4 + 1));
+    uLongf rowsSize = rows.size();
+    ASSERT_EQ(uncompress(rows.data(), &rowsSize, chunks[1].body.data(), chunks[1].body.size()), Z_OK);
+    auto deflated = [](std::vector<uint8_t> raw) {
+        std::vector<uint8_t> out(compressBound(raw.size()));
+        uLongf n = out.size();
+        compress(out.data(), &n, raw.data(), raw.size());
+        out.resize(n);
+        return out;
+    };
+    auto withIdat = [&](std::vector<uint8_t> body) {
+        std::vector<Chunk> c = chunks;
+        c[1].body = std::move(body);
+        return join(c);
+    };
+    auto inserted = [&](const Chunk& extra) {
+        std::vector<Chunk> c = chunks;
+        c.insert(c.begin() + 1, extra);
+        return c;
+    };
+    std::vector<uint8_t> badFilter = rows, shortRows = rows, extraBytes = chunks[1].body, badAdler = chunks[1].body;
+    badFilter[(f.width * 4 + 1) * 3] = 5;
+    shortRows.resize(rows.size() - 10);
+    extraBytes.insert(extraBytes.end(), {1, 2, 3});
+    badAdler.back() ^= 0x40;
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        bool decodes;  // by libpng
+    };
+    const Case cases[] = {
+        {"16 bits", writePng(pngFile(PNG_COLOR_TYPE_RGB_ALPHA, 16, false)), true},
+        {"Adam7", writePng(pngFile(PNG_COLOR_TYPE_RGB_ALPHA, 8, true)), true},
+        {"4-bit palette", writePng(pngFile(PNG_COLOR_TYPE_PALETTE, 4, false, 16)), true},
+        {"a colour picture with a suggested palette",
+         join(inserted({"PLTE", {1, 2, 3, 4, 5, 6}})), true},
+        {"a bad IDAT checksum", join(chunks, "IDAT"), false},
+        {"an unknown critical chunk", join(inserted({"ABCD", {1, 2, 3}})), false},
+        {"a filter byte of 5", withIdat(deflated(badFilter)), false},
+        {"rows cut short", withIdat(deflated(shortRows)), false},
+        {"bytes after the stream", withIdat(extraBytes), true},
+        {"a bad Adler-32", withIdat(badAdler), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCodec::Decoded d;
+        EXPECT_FALSE(decodePlainPng(c.file.data(), c.file.size(), 4096, d));
+        EXPECT_EQ(d.rgba, nullptr);
+        std::string error;
+        EXPECT_EQ(ImageCodec::decodePng(c.file.data(), c.file.size(), 4096, d, error), c.decodes) << error;
+        EXPECT_EQ(error.empty(), c.decodes);
+    }
+    // An ancillary chunk nobody reads, with a bad checksum, is passed over by both roads.
+    const std::vector<uint8_t> odd = join(inserted({"abCd", {9, 9}}), "abCd");
+    ImageCodec::Decoded d;
+    ASSERT_TRUE(decodePlainPng(odd.data(), odd.size(), 4096, d));
+    EXPECT_EQ(std::vector<uint8_t>(d.rgba.get(), d.rgba.get() + f.width * f.height * 4), expectedRgba(f));
 }
 
 TEST_F(Images, PaletteIndicesPastTheEndShowOpaqueBlackWithOneLogLine) {
