@@ -2,7 +2,9 @@
 // 300 x 300 sprite with transparent corners, made as the full-size stand-in
 // package makes them (a gradient with a light grain, about as costly as
 // painted pictures), decoded by ImageCodec::decodePng (the quick road for
-// 8-bit files, PlainPng.h) and, beside it in the same run, by libpng alone.
+// 8-bit files, PlainPng.h) and, beside it in the same run, by libpng alone;
+// and the whole of what a decoding thread does with a picture file: decoded
+// and stored premultiplied as a texture's pixels.
 //
 //   taskset -c 9 build/release/bench_images
 #include <benchmark/benchmark.h>
@@ -10,10 +12,12 @@
 #include <png.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/fullsize/FullSizePackage.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/Texture2D.h"
 
 namespace {
 
@@ -44,6 +48,19 @@ void BM_DecodePng(benchmark::State& state) {
     label(state, png.size());
 }
 BENCHMARK(BM_DecodePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeToTexturePixels(benchmark::State& state) {
+    const std::vector<uint8_t> png = file(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        platform::ImageCodec::Decoded d;
+        std::string error;
+        platform::ImageCodec::decodePng(png.data(), png.size(), 4096, d, error);
+        auto pixels = platform::Texture2D::PreparedPixels::fromRGBA(std::move(d.rgba), d.width, d.height);
+        benchmark::DoNotOptimize(&pixels);
+    }
+    label(state, png.size());
+}
+BENCHMARK(BM_DecodeToTexturePixels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // libpng's own reading of the same file into RGBA (its simplified API).
 void BM_DecodePngByLibpng(benchmark::State& state) {

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
 
@@ -42,18 +46,53 @@ inline uint16_t word(const uint8_t* p) {
     return w;
 }
 
+#if defined(__SSE2__)
+// Straight RGBA to premultiplied ARGB four pixels at a time, with the same
+// rounding as mul255 (each channel times its alpha, the alpha times 255);
+// the pixels left over go one at a time. Returns the AND of the alphas of
+// the pixels it did.
+uint32_t convertRgbaSse2(const uint8_t*& src, uint32_t* dst, int& x, int w) {
+    const __m128i zero = _mm_setzero_si128(), redBlue = _mm_set1_epi32(0x00FF00FF);
+    const __m128i alphaGreen = _mm_set1_epi32(static_cast<int>(0xFF00FF00u)), half = _mm_set1_epi16(128);
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i alphas = _mm_set1_epi8(-1);
+    auto premultiply = [&](__m128i two) {  // two pixels as 16-bit B, G, R, A
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(two, 0xFF), 0xFF);
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(two, _mm_or_si128(a, alphaLane)), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= w; x += 4, src += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));  // A B G R a pixel, high to low
+        alphas = _mm_and_si128(alphas, v);
+        const __m128i rb = _mm_and_si128(v, redBlue);
+        const __m128i argb = _mm_or_si128(_mm_and_si128(v, alphaGreen),
+                                          _mm_or_si128(_mm_slli_epi32(rb, 16), _mm_srli_epi32(rb, 16)));
+        const __m128i out = _mm_packus_epi16(premultiply(_mm_unpacklo_epi8(argb, zero)),
+                                             premultiply(_mm_unpackhi_epi8(argb, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), out);
+    }
+    const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(alphas, _mm_set1_epi8(-1))) & 0x8888;
+    return opaque == 0x8888 ? 0xFF : 0;
+}
+#endif
+
 // Converts one row of the given format to premultiplied ARGB; returns whether
 // every pixel of the row is opaque.
 bool convertRow(Texture2D::PixelFormat f, const uint8_t* src, uint32_t* dst, int w) {
     using PF = Texture2D::PixelFormat;
     uint32_t alphaAnd = 0xFF;
     switch (f) {
-    case PF::RGBA8888:
-        for (int x = 0; x < w; ++x, src += 4) {
+    case PF::RGBA8888: {
+        int x = 0;
+#if defined(__SSE2__)
+        alphaAnd = convertRgbaSse2(src, dst, x, w);
+#endif
+        for (; x < w; ++x, src += 4) {
             dst[x] = argb(src[0], src[1], src[2], src[3]);
             alphaAnd &= src[3];
         }
         break;
+    }
     case PF::RGB888:
         for (int x = 0; x < w; ++x, src += 3) dst[x] = 0xFF000000u | (src[0] << 16) | (src[1] << 8) | src[2];
         break;
@@ -232,10 +271,23 @@ bool Texture2D::initWithData(const void* data, size_t dataLen, PixelFormat forma
     return true;
 }
 
-Texture2D::PreparedPixels Texture2D::PreparedPixels::fromRGBA(const uint8_t* rgba, int width, int height) {
+Texture2D::PreparedPixels Texture2D::PreparedPixels::fromRGBA(std::unique_ptr<uint8_t[]> rgba, int width,
+                                                              int height) {
     PreparedPixels p;
     if (!rgba || width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize) return p;
-    p.image_ = convert(rgba, PixelFormat::RGBA8888, width, height, nullptr, p.opaque_);
+    // Each pixel is read before its own four bytes are written: converted in place.
+    auto* bits = reinterpret_cast<uint32_t*>(rgba.get());
+    const size_t w = static_cast<size_t>(width);
+    bool opaque = true;
+    for (size_t y = 0; y < static_cast<size_t>(height); ++y)
+        opaque &= convertRow(PixelFormat::RGBA8888, rgba.get() + y * w * 4, bits + y * w, width);
+    pixman_image_t* img =
+        pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height, bits, width * 4);
+    if (!img) return p;
+    pixman_image_set_destroy_function(
+        img, [](pixman_image_t*, void* pixels) { delete[] static_cast<uint8_t*>(pixels); }, rgba.release());
+    p.image_ = img;
+    p.opaque_ = opaque;
     p.width_ = width;
     p.height_ = height;
     return p;

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,11 +62,13 @@ public:
     bool initWithImage(Image* image);
 
     // Straight RGBA pixels (rows from the top) converted to a texture's
-    // storage: safe on any thread, as it touches no texture.
+    // storage: safe on any thread, as it touches no texture. The pixels are
+    // converted where they lie and become the storage (a decoded picture is
+    // not copied).
     class PreparedPixels {
     public:
         PreparedPixels() = default;
-        static PreparedPixels fromRGBA(const uint8_t* rgba, int width, int height);
+        static PreparedPixels fromRGBA(std::unique_ptr<uint8_t[]> rgba, int width, int height);
         PreparedPixels(PreparedPixels&& o) noexcept;
         PreparedPixels& operator=(PreparedPixels&& o) noexcept;
         ~PreparedPixels();

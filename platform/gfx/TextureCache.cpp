@@ -45,7 +45,7 @@ struct TextureCache::Load {
                             : ImageCodec::decodeJpeg(bytes.data(), bytes.size(), Image::kMaxDimension, d, error);
         if (ok) {
             note = d.note;
-            pixels = Texture2D::PreparedPixels::fromRGBA(d.rgba.get(), d.width, d.height);
+            pixels = Texture2D::PreparedPixels::fromRGBA(std::move(d.rgba), d.width, d.height);
             if (!pixels) error = "out of memory";
         }
         std::vector<uint8_t>().swap(bytes);
@@ -107,7 +107,14 @@ void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::v
         std::lock_guard<std::mutex> lock(mutex_);
         if (threads_.empty())
             for (int i = decodingThreads(); i > 0; --i) threads_.emplace_back([this] { decodeLoop(); });
-        queue_.push_back(load);
+        // The largest waiting picture first: it takes longest, and a scene's
+        // background is what its first frame draws first.
+        const int64_t area = static_cast<int64_t>(load->width) * load->height;
+        queue_.insert(std::find_if(queue_.begin(), queue_.end(),
+                                   [area](const std::shared_ptr<Load>& l) {
+                                       return static_cast<int64_t>(l->width) * l->height < area;
+                                   }),
+                      load);
     }
     work_.notify_one();
 }

@@ -18,7 +18,9 @@
 // core the process may run on beyond the first, at least one and at most
 // three (more would hold more half-decoded pictures in memory at once for
 // little gain: a scene names a handful of large pictures); on one core the
-// single thread takes the idle rest of each frame. The threads keep the frame
+// single thread takes the idle rest of each frame. The largest picture
+// waiting is taken first (it takes longest, and the background is what a
+// first frame draws first). The threads keep the frame
 // thread's priority: a frame that has to wait for one never waits on a
 // starved thread. The decoded pixels are handed to the texture on the frame
 // thread, the first time the texture's pixels are needed (drawing, reading,

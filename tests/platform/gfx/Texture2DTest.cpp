@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include <pixman.h>
+
 #include "fixtures/GfxFixtures.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/Texture2D.h"
@@ -47,6 +49,47 @@ TEST_F(Textures, EachFormatBecomesTheColourItEncodes) {
         Color4B got[2] = {{px[0], px[1], px[2], px[3]}, {px[4], px[5], px[6], px[7]}};
         EXPECT_TRUE(gfxtest::near(got[0], c.first, 1)) << gfxtest::str(got[0]);
         EXPECT_TRUE(gfxtest::near(got[1], c.second, 1)) << gfxtest::str(got[1]);
+    }
+}
+
+// Straight RGBA is stored premultiplied: every colour with every alpha
+// becomes colour x alpha / 255 rounded to the nearest, whatever its place in
+// a row (rows of 251 pixels, so that a row ends between groups of four);
+// a picture is opaque only when every pixel is.
+TEST_F(Textures, EveryColourWithEveryAlphaIsPremultipliedToTheNearest) {
+    const int w = 251, h = 262;  // 65,762 pixels: every (colour, alpha) pair
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        const uint8_t c = static_cast<uint8_t>(i), a = static_cast<uint8_t>(i >> 8);
+        const uint8_t px[4] = {c, static_cast<uint8_t>(255 - c), static_cast<uint8_t>(c ^ 0x5A), a};
+        std::memcpy(&rgba[i * 4], px, 4);
+    }
+    RefPtr<Texture2D> t(new Texture2D());
+    t->release();
+    ASSERT_TRUE(t->initWithData(rgba.data(), rgba.size(), PF::RGBA8888, w, h, Size(w, h)));
+    EXPECT_FALSE(t->isOpaque());
+    pixman_image_t* img = t->pixmanImage();
+    const auto* bits = reinterpret_cast<const uint8_t*>(pixman_image_get_data(img));
+    const int stride = pixman_image_get_stride(img);
+    auto times = [](int c, int a) { return static_cast<uint32_t>((2 * c * a + 255) / 510); };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* s = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            uint32_t stored;
+            std::memcpy(&stored, bits + static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 4, 4);
+            const uint32_t want = (uint32_t{s[3]} << 24) | (times(s[0], s[3]) << 16) | (times(s[1], s[3]) << 8) |
+                                  times(s[2], s[3]);
+            ASSERT_EQ(stored, want) << x << ", " << y;
+        }
+    // Opaque throughout, then with one pixel of 254 in each place of a group of four and in the tail.
+    for (int late : {-1, 0, 1, 2, 3, 249, 250}) {
+        std::vector<uint8_t> solid(static_cast<size_t>(w) * 2 * 4, 200);
+        for (size_t i = 3; i < solid.size(); i += 4) solid[i] = 255;
+        if (late >= 0) solid[static_cast<size_t>(w + late) * 4 + 3] = 254;
+        RefPtr<Texture2D> fresh(new Texture2D());
+        fresh->release();
+        ASSERT_TRUE(fresh->initWithData(solid.data(), solid.size(), PF::RGBA8888, w, 2, Size(w, 2)));
+        EXPECT_EQ(fresh->isOpaque(), late < 0) << late;
     }
 }
 
