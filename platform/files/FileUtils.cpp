@@ -100,9 +100,17 @@ bool existsExactCase(const std::string& dir, const std::string& rel) {
     return true;
 }
 
+// The file's bytes in one read of the size it has when opened (a scene's
+// set-up reads thirty or forty pictures of up to a megabyte), then whatever
+// it grew by since, up to its end.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& out) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    struct stat st;
+    if (::fstat(::fileno(f), &st) == 0 && st.st_size > 0) {
+        out.resize(static_cast<size_t>(st.st_size));
+        out.resize(std::fread(out.data(), 1, out.size(), f));
+    }
     unsigned char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);

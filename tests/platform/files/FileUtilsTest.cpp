@@ -80,6 +80,19 @@ TEST_F(FileUtilsTest, NamesResolveWritableFirstThenPackageThenMemory) {
     EXPECT_EQ(files.fullPathForFilename("Fixture.json"), "");
 }
 
+// A file is read whole whatever its size: empty, one byte, a few bytes
+// either side of the 64 KB a read once took, and a megabyte.
+TEST_F(FileUtilsTest, FilesOfEverySizeAreReadWhole) {
+    for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{1} << 20}) {
+        SCOPED_TRACE(size);
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>((i * 131 + i / 997) & 0xFF);
+        const std::string name = "Sized" + std::to_string(size) + ".bin";
+        put(package + name, text);
+        EXPECT_EQ(files.getDataFromFile(name), bytes(text));
+    }
+}
+
 TEST_F(FileUtilsTest, SearchPathsKeepTheirOrder) {
     const std::string story = writable + "/Story0";  // as the download callback builds it
     put(story + "/Egg1.png", "downloaded");
