@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,12 +45,14 @@ uint8_t paeth(int a, int b, int c) {
 }
 
 // One row's filter undone: `dst` gets the row's bytes from `src`, `prior` is
-// the row above, unfiltered (zeros for the first). B bytes a pixel.
+// the row above, unfiltered (zeros for the first). B bytes a pixel. `dst`
+// may begin before `src` in the same bytes (never after it): each byte is
+// read before anything is written over it.
 template <int B>
 void unfilter(uint8_t filter, const uint8_t* src, uint8_t* dst, const uint8_t* prior, size_t n) {
     switch (filter) {
     case 0:
-        std::memcpy(dst, src, n);
+        std::memmove(dst, src, n);
         break;
     case 1:  // sub: the byte a pixel to the left
         for (size_t i = 0; i < B; ++i) dst[i] = src[i];
@@ -72,7 +75,9 @@ void unfilter(uint8_t filter, const uint8_t* src, uint8_t* dst, const uint8_t* p
 #if defined(__SSE2__)
 // Sub, average and Paeth for 3 and 4 bytes a pixel, a pixel at a time with
 // the pixel to the left kept in a register (the scalar loops wait on the
-// byte just stored). `dst` is never `src`. A pixel of three is loaded and
+// byte just stored). `dst` may begin before `src`, as above: each pixel is
+// loaded before it is stored, and a store reaches no byte not yet loaded. A
+// pixel of three (whose `dst` is another buffer) is loaded and
 // stored as four bytes, the fourth left as the source had it (`dst` has a
 // byte to spare past the row); the row's last pixel, whose fourth byte may
 // lie past the source, goes through the scalar loop.
@@ -288,6 +293,11 @@ bool decodePlainPng(const uint8_t* data, size_t length, int maxSide, ImageCodec:
     if (static_cast<double>(rawBytes) > static_cast<double>(h->idatBytes) * kMaxDeflateRatio + 4096.0) return false;
 
     // One IDAT (the usual case) is inflated where it lies; several are joined.
+    // The rows are inflated into the picture's own memory and undone from
+    // there, so that a picture takes one allocation: at its start for
+    // colour and alpha (the rows are the picture's, moved one byte a row
+    // towards the front), at its end for the others (a row written as RGBA
+    // never reaches a row not yet read).
     std::vector<uint8_t> joined;
     const uint8_t* stream = h->idats[0].first;
     if (h->idats.size() > 1) {
@@ -295,26 +305,27 @@ bool decodePlainPng(const uint8_t* data, size_t length, int maxSide, ImageCodec:
         for (const auto& [at, n] : h->idats) joined.insert(joined.end(), at, at + n);
         stream = joined.data();
     }
-    std::unique_ptr<uint8_t[]> raw(new (std::nothrow) uint8_t[rawBytes]);
+    const size_t pictureBytes = w * rows * 4, bufferBytes = std::max(pictureBytes, rawBytes);
+    std::unique_ptr<uint8_t[]> rgba(new (std::nothrow) uint8_t[bufferBytes]);
+    uint8_t* const raw = rgba ? rgba.get() + (h->type == RGBA ? 0 : bufferBytes - rawBytes) : nullptr;
     std::unique_ptr<libdeflate_decompressor, FreeDecompressor> inflater(libdeflate_alloc_decompressor());
-    if (!raw || !inflater) return false;
+    if (!rgba || !inflater) return false;
     size_t used = 0, made = 0;
-    if (libdeflate_zlib_decompress_ex(inflater.get(), stream, h->idatBytes, raw.get(), rawBytes, &used, &made) !=
+    if (libdeflate_zlib_decompress_ex(inflater.get(), stream, h->idatBytes, raw, rawBytes, &used, &made) !=
             LIBDEFLATE_SUCCESS ||
         used != h->idatBytes || made != rawBytes)
         return false;
     joined = std::vector<uint8_t>();
     inflater.reset();
 
-    std::unique_ptr<uint8_t[]> rgba(new (std::nothrow) uint8_t[w * rows * 4]);
     // The row above (zeros above the first) and this one, for pictures whose
     // rows are not the picture's RGBA; each with a byte to spare.
     std::unique_ptr<uint8_t[]> lines(new (std::nothrow) uint8_t[(rowBytes + 4) * 3]());
-    if (!rgba || !lines) return false;
+    if (!lines) return false;
     uint8_t* const zeros = lines.get() + (rowBytes + 4) * 2;
     size_t pastPalette = 0;
     for (size_t y = 0; y < rows; ++y) {
-        const uint8_t* line = raw.get() + y * (rowBytes + 1);
+        const uint8_t* line = raw + y * (rowBytes + 1);
         const uint8_t filter = line[0];
         if (filter > 4) return false;
         const uint8_t* in = line + 1;

@@ -26,8 +26,9 @@ namespace platform {
 bool decodePlainPng(const uint8_t* data, size_t length, int maxSide, ImageCodec::Decoded& out);
 
 // One row of `bpp` bytes a pixel unfiltered (PNG's filter `filter`, 0 to
-// 4) from `src` into `dst` (not the same bytes, with one byte to spare past
-// `n`), `prior` the row above, unfiltered. By the vector loop where the
+// 4) from `src` into `dst` (another buffer with one byte to spare past `n`,
+// or the same bytes from a place before `src`), `prior` the row above,
+// unfiltered. By the vector loop where the
 // processor has one, or by the portable loop if `portable`; they give the
 // same bytes.
 void unfilterPngRow(int bpp, uint8_t filter, const uint8_t* src, uint8_t* dst, const uint8_t* prior, size_t n,

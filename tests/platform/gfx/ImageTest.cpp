@@ -538,7 +538,8 @@ TEST_F(Images, PlainPngsOfEveryFilterDecodeByTheQuickRoadExactly) {
 }
 
 // The vector loops that undo a row's filter give the portable loops' bytes,
-// for rows of one pixel, two and many, whatever the bytes.
+// for rows of one pixel, two and many, whatever the bytes, into another
+// buffer or into the row's own bytes from a place before it.
 TEST_F(Images, PngRowsUnfilterTheSameByTheVectorAndThePortableLoops) {
     uint32_t seed = 11;
     auto any = [&seed] {
@@ -558,8 +559,18 @@ TEST_F(Images, PngRowsUnfilterTheSameByTheVectorAndThePortableLoops) {
                 }
                 unfilterPngRow(bpp, filter, src.data(), portable.data(), prior.data(), n, true);
                 unfilterPngRow(bpp, filter, src.data(), vector.data(), prior.data(), n, false);
-                EXPECT_EQ(std::vector<uint8_t>(vector.begin(), vector.begin() + static_cast<long>(n)),
-                          std::vector<uint8_t>(portable.begin(), portable.begin() + static_cast<long>(n)));
+                const std::vector<uint8_t> want(portable.begin(), portable.begin() + static_cast<long>(n));
+                EXPECT_EQ(std::vector<uint8_t>(vector.begin(), vector.begin() + static_cast<long>(n)), want);
+                // Undone in its own bytes towards the front (a picture's rows, a
+                // filter byte apart), by either loop.
+                for (bool byPortable : {true, false})
+                    for (size_t ahead : {size_t{1}, size_t{9}}) {
+                        std::vector<uint8_t> same(ahead + n);
+                        std::copy(src.begin(), src.end(), same.begin() + static_cast<long>(ahead));
+                        unfilterPngRow(bpp, filter, same.data() + ahead, same.data(), prior.data(), n, byPortable);
+                        EXPECT_EQ(std::vector<uint8_t>(same.begin(), same.begin() + static_cast<long>(n)), want)
+                            << (byPortable ? "portable" : "vector") << ", " << ahead << " ahead";
+                    }
             }
 }
 
