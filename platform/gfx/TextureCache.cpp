@@ -157,6 +157,16 @@ void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load)
             decodeHere(lock, *load);
             ++decodedOnFrameThread_;
         } else {
+            // While a decoding thread finishes it, the frame thread decodes
+            // the smallest waiting pictures, a quarter of its size or less
+            // (the frame is likely to need them next, and each is short).
+            const int64_t area = static_cast<int64_t>(load->width) * load->height;
+            while (load->state != Load::DONE && !queue_.empty() &&
+                   static_cast<int64_t>(queue_.back()->width) * queue_.back()->height * 4 <= area) {
+                std::shared_ptr<Load> small = std::move(queue_.back());
+                queue_.pop_back();
+                if (small.use_count() > 1) decodeHere(lock, *small);
+            }
             done_.wait(lock, [&] { return load->state == Load::DONE; });
         }
     }

@@ -28,8 +28,9 @@
 // screen, does not need them, so a scene entered without a transition waits
 // only for what its first frame shows): if a decoding thread has finished
 // it, that is a pointer swap; if one is on that
-// picture, the frame thread waits for it; if none has begun it, the frame
-// thread decodes it itself. So what is drawn never depends on the timing,
+// picture, the frame thread waits for it, decoding meanwhile the smallest
+// pictures still waiting (each a quarter of that one's size or less); if
+// none has begun it, the frame thread decodes it itself. So what is drawn never depends on the timing,
 // only the cost of the frame does. A picture asked for again while it loads
 // is the same texture and is decoded once.
 // - A picture declared in memory (tests), and a file whose header does not

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -821,28 +823,59 @@ TEST_F(Images, APictureFileIsSizedAtOnceAndDecodedOnce) {
     EXPECT_TRUE(cache.addImage("back.jpg")->isOpaque());
 }
 
+// The texture holds gradient(w, h): every opaque pixel exactly (straight
+// colour under alpha comes back rounded).
+void expectGradient(Texture2D* t, int w, int h) {
+    const std::vector<uint8_t> want = gradient(w, h), got = t->readPixels(false);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); k += 4) {
+        if (want[k + 3] != 255) continue;
+        ASSERT_EQ(std::vector<uint8_t>(&got[k], &got[k] + 4), std::vector<uint8_t>(&want[k], &want[k] + 4)) << k;
+    }
+}
+
+// The test thread kept to `n` of the cores the process may run on (all of
+// them if `n` is 0) for as long as it lives; the cores it had come back
+// after. The cache's decoding threads, started again, follow it.
+class OnCores {
+public:
+    OnCores() {
+        EXPECT_EQ(sched_getaffinity(0, sizeof all_, &all_), 0);
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &all_)) cores_.push_back(c);
+    }
+    ~OnCores() {
+        sched_setaffinity(0, sizeof all_, &all_);
+        TextureCache::instance().stopDecodingThreads();
+    }
+    size_t available() const { return cores_.size(); }
+    void keepTo(size_t n) {
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < n; ++i) CPU_SET(cores_[i], &some);
+        EXPECT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        TextureCache::instance().stopDecodingThreads();  // the next picture starts threads for these cores
+    }
+
+private:
+    cpu_set_t all_;
+    std::vector<int> cores_;
+};
+
 // The decoding threads follow the cores the process may run on: one for
 // each beyond the first, at least one, at most three. Pictures decoded on
 // several threads at once each come out whole.
 TEST_F(Images, DecodingThreadsFollowTheCoresAndEachPictureComesOutWhole) {
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    std::vector<int> cores;
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    OnCores cores;
     TextureCache& cache = TextureCache::instance();
     const struct {
         int cores, threads;
     } cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 3}};
     for (const auto& c : cases) {
-        if (c.cores > static_cast<int>(cores.size())) continue;
+        if (c.cores > static_cast<int>(cores.available())) continue;
         SCOPED_TRACE(std::to_string(c.cores) + " cores");
-        cpu_set_t some;
-        CPU_ZERO(&some);
-        for (int i = 0; i < c.cores; ++i) CPU_SET(cores[static_cast<size_t>(i)], &some);
-        ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+        cores.keepTo(static_cast<size_t>(c.cores));
         EXPECT_EQ(TextureCache::decodingThreads(), c.threads);
-        cache.stopDecodingThreads();  // the next picture starts threads for these cores
         std::vector<Texture2D*> textures;
         for (int i = 0; i < 9; ++i) {
             const std::string name = "many" + std::to_string(c.cores) + "-" + std::to_string(i) + ".png";
@@ -850,18 +883,36 @@ TEST_F(Images, DecodingThreadsFollowTheCoresAndEachPictureComesOutWhole) {
             textures.push_back(cache.addImage(name));
         }
         ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
-        for (int i = 0; i < 9; ++i) {
-            const std::vector<uint8_t> want = gradient(60 + i, 40);
-            const std::vector<uint8_t> got = textures[static_cast<size_t>(i)]->readPixels(false);
-            ASSERT_EQ(got.size(), want.size());
-            for (size_t k = 0; k < want.size(); k += 4) {
-                if (want[k + 3] != 255) continue;  // straight colour under alpha comes back rounded
-                ASSERT_EQ(got[k], want[k]) << i << " " << k;
-            }
-        }
+        for (int i = 0; i < 9; ++i) expectGradient(textures[static_cast<size_t>(i)], 60 + i, 40);
     }
-    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
-    cache.stopDecodingThreads();
+}
+
+// A frame that waits for a large picture a decoding thread is on decodes
+// the small pictures still waiting meanwhile: when the large one arrives,
+// nothing is left to decode, and none of them counts as decoded for want.
+TEST_F(Images, WaitingForALargePictureTheFrameDecodesTheSmallOnes) {
+    OnCores cores;
+    if (cores.available() < 2) GTEST_SKIP() << "needs two cores";
+    cores.keepTo(2);  // one decoding thread
+    TextureCache& cache = TextureCache::instance();
+    FileUtils::instance().addMemoryFile("large.png", png(gradient(2400, 2000), 2400, 2000));
+    for (int i = 0; i < 6; ++i)
+        FileUtils::instance().addMemoryFile("small" + std::to_string(i) + ".png", png(gradient(300, 250), 300, 250));
+    const uint64_t onFrameThread = cache.picturesDecodedOnFrameThread(), before = cache.picturesDecoded();
+    Texture2D* large = cache.addImage("large.png");
+    std::vector<Texture2D*> small;
+    for (int i = 0; i < 6; ++i) small.push_back(cache.addImage("small" + std::to_string(i) + ".png"));
+    // A head start, so that the decoding thread is on the large picture.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(large->hasPixels());  // needed now
+    if (cache.picturesDecodedOnFrameThread() == onFrameThread) {
+        EXPECT_TRUE(cache.waitForLoads(0));  // the small ones were decoded while it waited
+    }
+    EXPECT_EQ(large->readPixels(false).size(), size_t{2400} * 2000 * 4);
+    ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
+    EXPECT_EQ(cache.picturesDecoded() - before, 7u);
+    EXPECT_LE(cache.picturesDecodedOnFrameThread() - onFrameThread, 1u);
+    for (Texture2D* t : small) expectGradient(t, 300, 250);
 }
 
 // A scene's pictures decode while the fade plays: given the time the frames
