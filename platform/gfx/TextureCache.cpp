@@ -167,6 +167,7 @@ void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load)
                 queue_.pop_back();
                 if (small.use_count() > 1) decodeHere(lock, *small);
             }
+            done_.notify_all();  // the queue may have emptied (waitForLoads)
             done_.wait(lock, [&] { return load->state == Load::DONE; });
         }
     }
