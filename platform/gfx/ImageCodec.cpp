@@ -21,10 +21,6 @@ namespace {
 // never changes, so nothing is left indeterminate after a longjmp, and no C++
 // object with a destructor is created between setjmp and a possible longjmp.
 
-// A deflate stream expands at most about 1032 to 1; a file whose pixel rows
-// cannot fit in its bytes is truncated, and is refused before allocating.
-constexpr double kMaxDeflateRatio = 1100.0;
-
 std::unique_ptr<uint8_t[]> allocatePixels(size_t bytes) {
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]);
 }
@@ -97,7 +93,7 @@ bool pngDecode(PngRead* s) {
     if (w == 0 || h == 0 || w > static_cast<png_uint_32>(s->maxSide) || h > static_cast<png_uint_32>(s->maxSide))
         png_error(png, "picture too large");
     double rawBytes = static_cast<double>(h) * (static_cast<double>(png_get_rowbytes(png, info)) + 1.0);
-    if (rawBytes > static_cast<double>(s->length) * kMaxDeflateRatio + 4096.0) png_error(png, "truncated file");
+    if (!rowsFitTheStream(rawBytes, static_cast<double>(s->length))) png_error(png, "truncated file");
 
     bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     s->out->hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;

@@ -23,10 +23,6 @@ uint32_t be32(const uint8_t* p) {
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }
 
-// As in the libpng road: a file whose rows cannot fit in its compressed
-// bytes at deflate's best ratio is cut short.
-constexpr double kMaxDeflateRatio = 1100.0;
-
 enum ColourType { GREY = 0, RGB = 2, PALETTE = 3, GREY_ALPHA = 4, RGBA = 6 };
 
 int bytesPerPixel(int type) {
@@ -290,7 +286,7 @@ bool decodePlainPng(const uint8_t* data, size_t length, int maxSide, ImageCodec:
     const int bpp = bytesPerPixel(h->type);
     const size_t w = h->width, rows = h->height, rowBytes = w * static_cast<size_t>(bpp);
     const size_t rawBytes = rows * (rowBytes + 1);
-    if (static_cast<double>(rawBytes) > static_cast<double>(h->idatBytes) * kMaxDeflateRatio + 4096.0) return false;
+    if (!rowsFitTheStream(static_cast<double>(rawBytes), static_cast<double>(h->idatBytes))) return false;
 
     // One IDAT (the usual case) is inflated where it lies; several are joined.
     // The rows are inflated into the picture's own memory and undone from

@@ -34,6 +34,14 @@ bool decodePlainPng(const uint8_t* data, size_t length, int maxSide, ImageCodec:
 void unfilterPngRow(int bpp, uint8_t filter, const uint8_t* src, uint8_t* dst, const uint8_t* prior, size_t n,
                     bool portable);
 
+// Whether `rawBytes` of pixel rows can come out of `compressedBytes` of
+// deflate stream: deflate expands at most about 1032 to 1, so a file whose
+// rows cannot fit in its bytes is cut short, and is refused before anything
+// is allocated (both PNG roads ask this).
+inline bool rowsFitTheStream(double rawBytes, double compressedBytes) {
+    return rawBytes <= compressedBytes * 1100.0 + 4096.0;
+}
+
 // A palette picture's row of indices turned into straight RGBA: an index
 // past the palette's end shows opaque black (`palette` holds 256 entries,
 // those past `paletteSize` opaque black). `rgba` may start where `indices`
