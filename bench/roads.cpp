@@ -9,7 +9,8 @@
 // Pictures decode on threads of their own (TextureCache.h); between frames the
 // benchmark gives those threads the rest of each 1/60 s, as a device's display
 // leaves it, and counts the pictures a frame had to decode itself
-// ("decoded_in_frame").
+// ("decoded_in_frame"). A scene change waits for the next scene's pictures
+// as the device's surface lets it (HostSurface::kPictureWait, Director.h).
 //
 //     taskset -c 3 build/release/bench_roads            # one core
 //     taskset -c 3-6 build/release/bench_roads          # four, as a phone has
@@ -36,6 +37,7 @@
 #include "platform/core/Log.h"
 #include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
+#include "platform/host/HostSurface.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ void BM_Road(benchmark::State& state, const std::string& road) {
         const double launch = std::chrono::duration<double>(Clock::now() - start).count();
         platform::Harness& game = play.harness();
         platform::Director* director = platform::Director::getInstance();
+        director->setPictureWait(platform::HostSurface::kPictureWait);
         // At the start of each frame: the last frame's cost, for the scene
         // that was on screen when it began.
         std::string current = game.sceneName();

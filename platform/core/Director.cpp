@@ -39,6 +39,9 @@ FrameQueue& frameQueue() {
     static FrameQueue* q = new FrameQueue();  // never destroyed: a host thread may call at exit
     return *q;
 }
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 const Node*& callerSlot() {
     static const Node* n = nullptr;
     return n;
@@ -422,23 +425,41 @@ void Director::mainLoop(double dt) {
         fn(dt);
     }
 
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
+    const double start = steadySeconds();
     deliverInput();
-    if (!paused_) {
+    // A change that waited for pictures last frame keeps the leaving scene
+    // as it stands.
+    if (!paused_ && !holding_) {
         totalTime_ += dt;
         scheduler_->update(dt, frames_);
     }
-    applyPending();
-    const Clock::time_point drawn = Clock::now();
+    if (pendingMayGoAhead(start)) {
+        holding_ = false;
+        applyPending();
+    }
+    const double drawn = steadySeconds();
     drawScene();
     AutoreleasePool::instance().clear();
     if (release_.to > 0) {
         TextureCache::instance().removeUnusedTexturesAskedBetween(release_.from, release_.to);
         release_ = Release();
     }
-    lastCost_.update = std::chrono::duration<double>(drawn - start).count();
-    lastCost_.draw = std::chrono::duration<double>(Clock::now() - drawn).count();
+    lastCost_.update = drawn - start;
+    lastCost_.draw = steadySeconds() - drawn;
+}
+
+bool Director::pendingMayGoAhead(double frameStart) {
+    if (pictureWait_ <= 0 || pending_.kind == Request::NONE || pending_.kind == Request::POP ||
+        dynamic_cast<TransitionScene*>(pending_.scene))
+        return true;
+    const double now = steadySeconds();
+    if (!holding_) {
+        holding_ = true;
+        holdingSince_ = now;
+    }
+    if (now - holdingSince_ >= pictureWait_) return true;
+    const double left = std::min(animationInterval_ * 0.5 - (now - frameStart), pictureWait_ - (now - holdingSince_));
+    return TextureCache::instance().waitForLoads(std::max(left, 0.0));
 }
 
 void Director::drawScene() {

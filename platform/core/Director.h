@@ -14,6 +14,24 @@
 // and resumes on pop. A change asked for by a scene that is already leaving is
 // ignored with a log line. replaceScene over pushed scenes unwinds the stack.
 //
+// Waiting for the next scene's pictures (setPictureWait, off unless a host
+// turns it on). A scene entered without a transition (a replace or a push)
+// shows its pictures in its very first frame, and a scene names thirty or
+// forty of them, decoding on the texture cache's threads since its set-up
+// asked for them (TextureCache.h). With a wait set, such a change waits for
+// them: in the frame that asked and in each frame after, the frame thread
+// gives the decoding threads the frame's first half (what the update has not
+// used of it); while pictures are still decoding after that, the frame draws
+// the leaving scene as it stands, without ticking it (it has nothing more to
+// do, and a timer of its own must not fire meanwhile), and the change is
+// looked at again next frame. Once the pictures are in, or the wait is used
+// up, the change goes ahead as it would have, so the game sees the same
+// ticks in the same order, only some frames later. Input stays off meanwhile,
+// as for any change waiting. Pops (the scene under has its pictures) and
+// transitions (the pictures decode while they play) never wait. With no
+// wait (the fixed-clock harness), a change goes ahead in the frame that
+// asked, whatever the timing, so that runs repeat exactly.
+//
 // Pictures after a scene change: once a replace or a pop has left a new scene
 // running, at the end of that frame (after the autorelease pool is emptied)
 // the texture cache lets go of the pictures only it still holds that the gone
@@ -60,6 +78,11 @@ public:
     Vec2 getVisibleOrigin() const { return Vec2(); }
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
+    // How long, at most, a replace or push without a transition waits for
+    // the pictures the next scene is decoding (see above); 0, the default,
+    // never waits.
+    void setPictureWait(double seconds) { pictureWait_ = seconds > 0 ? seconds : 0; }
+    double getPictureWait() const { return pictureWait_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
 
@@ -170,12 +193,19 @@ private:
     // and the gone scene's mean for the texture cache.
     void noteArrival(int kind, const Scene* scene, uint64_t askedAt);
     void deliverInput();
+    // Whether the pending change may go ahead in this frame (see "Waiting
+    // for the next scene's pictures"), waiting for pictures up to the
+    // frame's first half from `frameStart` (steady clock, seconds).
+    bool pendingMayGoAhead(double frameStart);
 
     GLView* view_ = nullptr;
     Scheduler* scheduler_;
     EventDispatcher* dispatcher_;
     Renderer* renderer_ = nullptr;
     double animationInterval_ = 1.0 / 60.0;
+    double pictureWait_ = 0;
+    bool holding_ = false;   // the pending change waited for pictures last frame
+    double holdingSince_ = 0;  // steady clock, seconds
     bool displayStats_ = false;
     bool animating_ = true;
     bool paused_ = false;

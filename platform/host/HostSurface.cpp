@@ -43,6 +43,7 @@ void HostSurface::init(int width, int height) {
     }
     if (launched_) return;
     launched_ = true;
+    d->setPictureWait(kPictureWait);
     Application* app = Application::getInstance();
     if (!app) {
         log("HostSurface: no application to launch");

@@ -11,8 +11,13 @@ namespace platform {
 
 class HostSurface {
 public:
+    static constexpr double kPictureWait = 0.5;  // seconds
+
     // The surface exists with this size in pixels. The first time it makes
-    // the GL view (when the director has none) and launches the application;
+    // the GL view (when the director has none), lets a scene change wait up
+    // to half a second for the next scene's pictures (Director.h: the frames
+    // meanwhile show the leaving scene, instead of one frame that stalls
+    // while they decode), and launches the application;
     // later (the surface was made again, the window was resized) the view
     // stays and only its frame size changes. Sizes below 1 are taken as 1.
     void init(int width, int height);

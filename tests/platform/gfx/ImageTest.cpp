@@ -6,12 +6,18 @@
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <jpeglib.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <png.h>
@@ -887,6 +893,35 @@ TEST_F(Images, DecodingThreadsFollowTheCoresAndEachPictureComesOutWhole) {
     }
 }
 
+// The decoding threads run ten nice steps below the thread that started
+// them, so that a frame goes first when both want a core.
+TEST_F(Images, DecodingThreadsRunBelowTheFrameThread) {
+    TextureCache& cache = TextureCache::instance();
+    FileUtils::instance().addMemoryFile("niced.png", png(gradient(64, 48), 64, 48));
+    cache.addImage("niced.png");
+    ASSERT_TRUE(cache.waitForLoads(30.0));  // a decoding thread has taken it
+    errno = 0;
+    const int mine = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    int named = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != TextureCache::kDecodingThreadName) continue;
+        ++named;
+        // The nice value is the 19th field of stat, counted after the name's ")".
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 19; ++i) fields >> field;
+        EXPECT_EQ(std::stoi(field), std::min(mine + 10, 19)) << task.path();
+    }
+    EXPECT_GE(named, 1);
+    EXPECT_LE(named, TextureCache::decodingThreads());
+}
+
 // A frame that waits for a large picture a decoding thread is on decodes
 // the small pictures still waiting meanwhile: when the large one arrives,
 // nothing is left to decode, and none of them counts as decoded for want.
@@ -936,6 +971,82 @@ TEST_F(Images, AScenesPicturesAreDecodedBeforeItsFirstFrame) {
     EXPECT_EQ(game.scene(), next);
     EXPECT_EQ(cache.picturesDecodedOnFrameThread(), onFrameThread);
     for (Node* n : next->getChildren()) EXPECT_FALSE(static_cast<Sprite*>(n)->getTexture()->hasPendingPixels());
+}
+
+// With a picture wait, a scene entered without a transition comes on once
+// its pictures are in: meanwhile the frames show the leaving scene, which
+// does not tick, and the scene arrives with nothing left to decode. With the
+// wait used up, the change goes ahead and its first frame has the picture.
+TEST_F(Images, ASceneChangeWaitsForItsPicturesWithTheLeavingSceneStill) {
+    struct Case {
+        double wait;
+        bool picturesIn;  // none left decoding when the scene enters
+    };
+    for (const Case& c : {Case{10.0, true}, Case{0.001, false}}) {
+        SCOPED_TRACE(c.wait);
+        Harness game;
+        Director* director = Director::getInstance();
+        director->setRenderer(&Renderer::instance());
+        director->setPictureWait(c.wait);
+        FileUtils::instance().addMemoryFile("big.png", png(gradient(2400, 2000), 2400, 2000));
+        Scene* leaving = Scene::create();
+        int ticks = 0;
+        leaving->schedule([&](double) { ++ticks; }, "tick", 0);
+        game.runScene(leaving);
+        game.step(2);
+        Scene* next = Scene::create();
+        Sprite* big = Sprite::create("big.png");
+        big->setPosition(Vec2(512, 384));
+        next->addChild(big);
+        bool leftDecoding = true;
+        int listener = director->addSceneListener(
+            [&](Scene* s) { if (s == next) leftDecoding = !TextureCache::instance().waitForLoads(0); });
+        const int ticksBefore = ticks;
+        director->replaceScene(next);
+        int frames = 0;
+        while (game.scene() != next && frames < 2000) {  // bounded: the wait is at most 10 s
+            game.step(1);
+            ++frames;
+        }
+        director->removeSceneListener(listener);
+        ASSERT_EQ(game.scene(), next);
+        EXPECT_EQ(ticks - ticksBefore, 1);  // only in the frame the change was asked in
+        if (c.picturesIn) EXPECT_FALSE(leftDecoding);
+        else EXPECT_LE(frames, 2);
+        expectGradient(big->getTexture(), 2400, 2000);
+        ASSERT_TRUE(TextureCache::instance().waitForLoads(30.0));
+    }
+}
+
+// Pops and transitions never wait for pictures: the scene under a pop has
+// its own, and a transition's pictures decode while it plays.
+TEST_F(Images, PopsAndTransitionsDoNotWaitForPictures) {
+    for (bool fade : {false, true}) {
+        SCOPED_TRACE(fade);
+        Harness game;
+        Director* director = Director::getInstance();
+        director->setRenderer(&Renderer::instance());
+        director->setPictureWait(10.0);
+        FileUtils::instance().addMemoryFile("big.png", png(gradient(2400, 2000), 2400, 2000));
+        Scene* under = Scene::create();
+        game.runScene(under);
+        game.step(2);
+        if (!fade) {
+            director->pushScene(Scene::create());
+            game.step(1);
+        }
+        Scene* next = Scene::create();
+        next->addChild(Sprite::create("big.png"));
+        if (fade) {
+            director->replaceScene(TransitionFade::create(0.5, next));
+        } else {
+            director->popScene();
+        }
+        game.step(1);
+        if (fade) EXPECT_TRUE(director->isInTransition());
+        else EXPECT_EQ(game.scene(), under);
+        ASSERT_TRUE(TextureCache::instance().waitForLoads(30.0));
+    }
 }
 
 // A scene entered without a transition is drawn in the frame it is asked

@@ -98,6 +98,7 @@ TEST_F(HostSurfaceTest, FirstInitMakesTheViewAndLaunchesLaterOnesOnlyResize) {
     EXPECT_TRUE(surface.isLaunched());
     EXPECT_EQ(view->getFrameSize().width, 2048);
     EXPECT_EQ(d->getWinSize().width, 1024);  // the game set its design size
+    EXPECT_EQ(d->getPictureWait(), 0.5);      // a scene change may wait half a second for its pictures
 
     surface.init(800, 600);  // the surface was made again
     EXPECT_EQ(d->getOpenGLView(), view);
