@@ -743,6 +743,51 @@ DINO_AVX2 void fetchShiftedAvx2(const RowPair& r, const Column* cols, uint32_t w
     fetchColumnsPortable(r, cols + last, wy, alphaOr, n - last, out + last);
 }
 
+DINO_AVX2 inline __m256i floorAverageAvx2(__m256i a, __m256i b) {
+    return _mm256_sub_epi8(_mm256_avg_epu8(a, b), _mm256_and_si256(_mm256_xor_si256(a, b), _mm256_set1_epi8(1)));
+}
+
+// fetchHalfSse2 eight samples a step, for rows with at least a group of
+// eight inside the picture.
+DINO_AVX2 void fetchHalfAvx2(const Texels& t, int64_t x1, int64_t y1, bool acrossX, bool acrossY, int n, uint32_t* out) {
+    const int64_t w = t.s.width;
+    const int first = static_cast<int>(std::clamp<int64_t>(-x1, 0, n));
+    const int last = static_cast<int>(std::clamp<int64_t>(w - 1 - x1, first, n));  // x1 + i + 1 <= w - 1
+    if (t.s.edge != SpanSource::kPad || last - first < 8) {
+        fetchHalfSse2(t, x1, y1, acrossX, acrossY, n, out);
+        return;
+    }
+    const RowPair rows = rowsAt(t, y1);
+    fetchHalfEdge(rows, x1, w, t.alphaOr, acrossX, acrossY, first, out);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(t.alphaOr)), zero = _mm256_setzero_si256();
+    const uint32_t* r0 = rows.top + x1;
+    const uint32_t* r1 = rows.bottom + x1;
+    // Groups of eight, the last one ending at `last` (see groupsOf; a lambda
+    // would not inherit this function's AVX2).
+    for (int i = first;; i += 8) {
+        if (i + 8 >= last) i = last - 8;
+        __m256i v;
+        if (acrossX && acrossY) {
+            __m256i a = loadOrAvx2(r0 + i, alpha), b = loadOrAvx2(r0 + i + 1, alpha);
+            __m256i c = loadOrAvx2(r1 + i, alpha), d = loadOrAvx2(r1 + i + 1, alpha);
+            __m256i lo = _mm256_add_epi16(_mm256_add_epi16(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero)),
+                                          _mm256_add_epi16(_mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero)));
+            __m256i hi = _mm256_add_epi16(_mm256_add_epi16(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero)),
+                                          _mm256_add_epi16(_mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero)));
+            v = _mm256_packus_epi16(_mm256_srli_epi16(lo, 2), _mm256_srli_epi16(hi, 2));
+        } else if (acrossX) {
+            v = floorAverageAvx2(loadOrAvx2(r0 + i, alpha), loadOrAvx2(r0 + i + 1, alpha));
+        } else if (acrossY) {
+            v = floorAverageAvx2(loadOrAvx2(r0 + i, alpha), loadOrAvx2(r1 + i, alpha));
+        } else {
+            v = loadOrAvx2(r0 + i, alpha);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+        if (i + 8 == last) break;
+    }
+    fetchHalfEdge(rows, x1 + last, w, t.alphaOr, acrossX, acrossY, n - last, out + last);
+}
+
 DINO_AVX2 inline __m256i mul8x8Avx2(__m256i x, __m256i y) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(0x80)),
                               _mm256_set1_epi16(0x0101));
@@ -822,7 +867,7 @@ struct Kernel {
 Kernel kernelFor(SpanKernel k) {
 #if DINO_SPANS_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfSse2, fetchColumnsSse2, fetchShiftedAvx2, blendRowAvx2, rowSse2};
+    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfAvx2, fetchColumnsSse2, fetchShiftedAvx2, blendRowAvx2, rowSse2};
 #endif
 #if DINO_SPANS_SSE2
     if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, fetchColumnsSse2, fetchShiftedSse2, blendRowSse2, rowSse2};

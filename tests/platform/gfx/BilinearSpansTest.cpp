@@ -430,4 +430,35 @@ TEST(BilinearSpans, ShortRowsGiveThePortableLoopsPixels) {
                     }
 }
 
+TEST(BilinearSpans, HalfPixelRowsGiveThePortableLoopsPixels) {
+    // Unscaled pictures at half pixels: rows from one pixel to longer than
+    // the picture, starting left of it, on it and near its right edge, in
+    // groups of four and of eight with the rest one by one: the same pixels
+    // exactly.
+    const Image background = noise(kTargetW, kTargetH, 113);
+    const Image picture = noise(40, 12, 127);
+    const Image cover = noise(kTargetW, kTargetH, 131);
+    const int32_t half = 32768, px = 65536;
+    const FixedAffine maps[] = {
+        {px, 0, 0, px, -3 * px + half, 0},          // across, from left of the picture
+        {px, 0, 0, px, 2 * px + half, half},        // both ways
+        {px, 0, 0, px, 0, -2 * px + half},          // down, from above it
+        {px, 0, 0, px, 20 * px + half, 3 * px + half},  // both ways, to past its right edge
+    };
+    for (const FixedAffine& map : maps)
+        for (int w = 1; w <= 48; ++w)
+            for (const Ink& ink : {kInks[0], kInks[6]})
+                for (bool covered : {false, true}) {
+                    Image best(background), portable(background);
+                    for (auto* out : {&best, &portable}) {
+                        SpanTarget t = spanTarget(*out, 4, 2, 4 + w, 18, covered ? &cover : nullptr, 1);
+                        SpanSource s = BilinearSpans::sourceOf(picture.p, 0, 0, 40, 12, SpanSource::kPad);
+                        BilinearSpans::draw(s, map, t, SpanPaint::from(paintOf(ink)),
+                                            out == &best ? SpanKernel::kBest : SpanKernel::kPortable);
+                    }
+                    EXPECT_EQ(compare(best, portable).pixels, 0)
+                        << w << " wide, map " << (&map - maps) << ", " << ink.name << (covered ? ", covered" : "");
+                }
+}
+
 } // namespace
