@@ -1,6 +1,7 @@
 #include "platform/gfx/BilinearSpans.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -923,12 +924,91 @@ SpanSource BilinearSpans::sourceOf(pixman_image_t* image, int sx, int sy, int sw
     return s;
 }
 
+namespace {
+std::atomic<size_t> gCopyBytes{0};
+} // namespace
+
+const SpanSource* BilinearSpans::shiftedCopy(HalfShiftedCopies& copies, const SpanSource& source, bool across,
+                                             bool down, SpanKernel which) {
+    using Entry = HalfShiftedCopies::Entry;
+    ++copies.clock_;
+    auto& entries = copies.entries_;
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) {
+        return e.bits == source.bits && e.width == source.width && e.height == source.height &&
+               e.strideWords == source.strideWords && e.across == across && e.down == down;
+    });
+    if (it == entries.end()) {
+        // First seen: remembered, not yet copied.
+        if (static_cast<int>(entries.size()) >= HalfShiftedCopies::kMaxCopies) {
+            auto oldest = std::min_element(entries.begin(), entries.end(),
+                                           [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+            gCopyBytes -= oldest->pixels.size() * sizeof(uint32_t);
+            entries.erase(oldest);
+        }
+        Entry e;
+        e.bits = source.bits;
+        e.width = source.width;
+        e.height = source.height;
+        e.strideWords = source.strideWords;
+        e.across = across;
+        e.down = down;
+        e.lastUse = copies.clock_;
+        entries.push_back(std::move(e));
+        return nullptr;
+    }
+    it->lastUse = copies.clock_;
+    if (!it->pixels.empty()) return &it->copy;
+    // The second time: copied, if the budget allows. Column c of the copy is
+    // the sample at texel c - 1 across (c without the shift across), row r
+    // likewise down.
+    const int cw = source.width + across, ch = source.height + down;
+    const size_t bytes = static_cast<size_t>(cw) * ch * sizeof(uint32_t);
+    if (gCopyBytes.load() + bytes > HalfShiftedCopies::kBudgetBytes) return nullptr;
+    it->pixels.resize(static_cast<size_t>(cw) * ch);
+    gCopyBytes += bytes;
+    const Kernel kernel = kernelFor(which);
+    const Texels texels(source);
+    for (int r = 0; r < ch; ++r)
+        for (int c = 0; c < cw; c += kChunk)
+            kernel.fetchHalf(texels, c - across, r - down, across, down, std::min(kChunk, cw - c),
+                             it->pixels.data() + static_cast<size_t>(r) * cw + c);
+    it->copy.bits = it->pixels.data();
+    it->copy.strideWords = cw;
+    it->copy.width = cw;
+    it->copy.height = ch;
+    it->copy.opaque = false;  // the samples carry their alpha
+    it->copy.edge = SpanSource::kPad;
+    return &it->copy;
+}
+
+void HalfShiftedCopies::clear() {
+    for (const Entry& e : entries_) gCopyBytes -= e.pixels.size() * sizeof(uint32_t);
+    entries_.clear();
+}
+
+size_t HalfShiftedCopies::bytesHeld() { return gCopyBytes.load(); }
+
 void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const SpanTarget& target,
-                         const SpanPaint& paint, SpanKernel which) {
+                         const SpanPaint& paint, SpanKernel which, HalfShiftedCopies* copies) {
     if (!source.bits || !target.bits || source.width <= 0 || source.height <= 0) return;
     const int w = target.x1 - target.x0;
     if (w <= 0 || target.y1 <= target.y0) return;
     const Kernel kernel = kernelFor(which);
+    // Unscaled at half a texel (the sample weights, 7 bits, are 0 or one
+    // half): through the picture's shifted copy, if it has one, at the whole
+    // texel the copy starts half a texel before.
+    const uint32_t fx = (static_cast<uint32_t>(map.tx) >> 9) & 127, fy = (static_cast<uint32_t>(map.ty) >> 9) & 127;
+    if (copies && map.a == kOne && map.d == kOne && map.b == 0 && map.c == 0 && source.edge == SpanSource::kPad &&
+        (fx == 0 || fx == 64) && (fy == 0 || fy == 64) && (fx | fy)) {
+        const bool across = fx == 64, down = fy == 64;
+        if (const SpanSource* copy = shiftedCopy(*copies, source, across, down, which)) {
+            FixedAffine whole = map;
+            whole.tx = static_cast<int32_t>(((map.tx >> 16) + across) * kOne);
+            whole.ty = static_cast<int32_t>(((map.ty >> 16) + down) * kOne);
+            draw(*copy, whole, target, paint, which, nullptr);
+            return;
+        }
+    }
     // A small picture that is transparent outside (a skeleton region) is
     // copied with a transparent border of one texel, so that every sample
     // reads its four texels straight from memory; positions move by a texel.
@@ -1019,7 +1099,15 @@ void BilinearSpans::draw(const SpanSource& source, const FixedAffine& map, const
             uint32_t wx = static_cast<uint32_t>(xi >> 9) & 127, wy = static_cast<uint32_t>(vi >> 9) & 127;
             const uint8_t* c = cov ? cov + i : nullptr;
             if (unscaled && (wx == 0 || wx == 64) && (wy == 0 || wy == 64)) {
-                kernel.fetchHalf(texels, xi >> 16, vi >> 16, wx == 64, wy == 64, n, buffer);
+                // On whole texels, inside the picture, with its alpha: blended
+                // straight from its row.
+                const int64_t x1 = xi >> 16, y1 = vi >> 16;
+                if (wx == 0 && wy == 0 && texels.alphaOr == 0 && x1 >= 0 && x1 + n <= framed.width && y1 >= 0 &&
+                    y1 < framed.height) {
+                    kernel.blend(dst + i, texels.row(y1) + x1, c, n, paint);
+                    continue;
+                }
+                kernel.fetchHalf(texels, x1, y1, wx == 64, wy == 64, n, buffer);
             } else if (separable) {
                 // The run's columns with both texels inside the picture.
                 int from = std::clamp(insideFirst - i, 0, n), to = std::clamp(insideEnd - i, from, n);

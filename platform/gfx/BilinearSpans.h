@@ -25,7 +25,9 @@
 // Sources are a8r8g8b8 or x8r8g8b8 (read as opaque), targets a8r8g8b8.
 // On x86-64 the loop uses SSE2; elsewhere (ARM) the portable loop runs, with
 // the same arithmetic and so the same pixels.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/gfx/Rasterizer.h"
 
@@ -64,14 +66,65 @@ struct SpanPaint {
 
 enum class SpanKernel { kBest, kPortable };
 
+// Copies of a still picture's rectangles sampled half a texel across, down
+// or both: a sprite of odd size with a centred anchor, unscaled, lands on
+// half pixels, and every frame would average each texel with its neighbours
+// again. A texture whose pixels only change by being replaced keeps one of
+// these (Texture2D::halfShiftedCopies); drawn through it, such a sprite is a
+// straight blend of its copy, with the same pixels exactly (a copy holds the
+// very samples the draw would take, its edge texels repeated as the
+// picture's are).
+// - A copy is made the second time a rectangle is drawn at a half position
+//   of the same kind (a picture drawn once, or whose pixels change every
+//   frame, is never copied), at most eight are kept a texture (the least
+//   recently drawn goes), and all of them together at most kBudgetBytes
+//   (past that, pictures are sampled as before).
+// - The owner clears them when its pixels change (`clear`), and they go
+//   with it.
+class HalfShiftedCopies {
+public:
+    static constexpr size_t kBudgetBytes = size_t{32} << 20;
+    static constexpr int kMaxCopies = 8;
+    HalfShiftedCopies() = default;
+    HalfShiftedCopies(const HalfShiftedCopies&) = delete;
+    HalfShiftedCopies& operator=(const HalfShiftedCopies&) = delete;
+    ~HalfShiftedCopies() { clear(); }
+    void clear();
+    size_t size() const { return entries_.size(); }
+    // Bytes held by every texture's copies.
+    static size_t bytesHeld();
+
+private:
+    friend class BilinearSpans;
+    struct Entry {
+        const uint32_t* bits = nullptr;
+        int width = 0, height = 0, strideWords = 0;
+        bool across = false, down = false;
+        uint64_t lastUse = 0;
+        std::vector<uint32_t> pixels;
+        SpanSource copy;
+    };
+    std::vector<Entry> entries_;
+    uint64_t clock_ = 0;
+};
+
 class BilinearSpans {
 public:
-    // Blends the source, sampled through `map`, into the target's box.
+    // Blends the source, sampled through `map`, into the target's box;
+    // through `copies` when it is given and the source lands on half pixels
+    // unscaled (see HalfShiftedCopies).
     static void draw(const SpanSource& source, const FixedAffine& map, const SpanTarget& target,
-                     const SpanPaint& paint, SpanKernel kernel = SpanKernel::kBest);
+                     const SpanPaint& paint, SpanKernel kernel = SpanKernel::kBest,
+                     HalfShiftedCopies* copies = nullptr);
     // Whether pixman images of these formats can be drawn here.
     static bool takes(pixman_image_t* source, pixman_image_t* target);
     static SpanSource sourceOf(pixman_image_t* image, int sx, int sy, int sw, int sh, SpanSource::Edge edge);
+
+private:
+    // The copy of `source` shifted as asked, made on its second use; null
+    // when there is none (yet, or past the budget).
+    static const SpanSource* shiftedCopy(HalfShiftedCopies& copies, const SpanSource& source, bool across, bool down,
+                                         SpanKernel kernel);
 };
 
 } // namespace platform

@@ -244,7 +244,7 @@ bool spansTake(const RasterTarget& t, pixman_image_t* source, const Affine2D& in
 }
 
 void drawSpans(const RasterTarget& t, const SpanSource& source, const Affine2D& inv, const Box& box,
-               pixman_image_t* coverage, const RasterPaint& paint) {
+               pixman_image_t* coverage, const RasterPaint& paint, HalfShiftedCopies* copies = nullptr) {
     SpanTarget st;
     st.bits = pixman_image_get_data(t.image);
     st.strideWords = pixman_image_get_stride(t.image) / 4;
@@ -257,7 +257,9 @@ void drawSpans(const RasterTarget& t, const SpanSource& source, const Affine2D& 
         st.coverageStride = pixman_image_get_stride(coverage);
     }
     withColorMask(t, box, paint.mask,
-                  [&] { BilinearSpans::draw(source, FixedAffine::fromDouble(inv), st, SpanPaint::from(paint)); });
+                  [&] {
+        BilinearSpans::draw(source, FixedAffine::fromDouble(inv), st, SpanPaint::from(paint), SpanKernel::kBest, copies);
+    });
 }
 
 } // namespace
@@ -281,7 +283,8 @@ pixman_color_t Rasterizer::premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_
 }
 
 void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, int sx, int sy, int sw, int sh,
-                           const Affine2D& texelToPixel, bool bilinear, const RasterPaint& paint) {
+                           const Affine2D& texelToPixel, bool bilinear, const RasterPaint& paint,
+                           HalfShiftedCopies* copies) {
     if (!target.image || !source || sw <= 0 || sh <= 0) return;
     Affine2D f = snapped(texelToPixel);
     double xs[4] = {f.tx, f.applyX(sw, 0), f.applyX(0, sh), f.applyX(sw, sh)};
@@ -307,7 +310,7 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
     bool plain = paint.mode == BlendMode::NORMAL && paint.opacity == 255 && !paint.tinted();
     if (!isIntegerTranslation(inv) && !(onlyScaled && plain) && spansTake(target, source, inv, bilinear, paint)) {
         SpanSource s = BilinearSpans::sourceOf(source, sx, sy, sw, sh, aligned ? SpanSource::kPad : SpanSource::kNone);
-        drawSpans(target, s, inv, box, nullptr, paint);
+        drawSpans(target, s, inv, box, nullptr, paint, copies);
         return;
     }
     PixRef view = subImage(source, sx, sy, sw, sh);

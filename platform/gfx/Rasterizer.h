@@ -25,6 +25,8 @@
 
 namespace platform {
 
+class HalfShiftedCopies;
+
 // x' = a*x + c*y + tx ; y' = b*x + d*y + ty, in double precision.
 struct Affine2D {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -62,8 +64,11 @@ class Rasterizer {
 public:
     // The sub-rectangle (sx, sy, sw, sh) of `source`, its local pixel (0, 0)
     // at the rectangle's top-left, mapped onto the target by `texelToPixel`.
+    // `copies`, when given, are the source's half-shifted copies
+    // (BilinearSpans.h), for a source whose pixels stay as they are.
     static void drawImage(const RasterTarget& target, pixman_image_t* source, int sx, int sy, int sw, int sh,
-                          const Affine2D& texelToPixel, bool bilinear, const RasterPaint& paint);
+                          const Affine2D& texelToPixel, bool bilinear, const RasterPaint& paint,
+                          HalfShiftedCopies* copies = nullptr);
     // Triangles in target pixels (three points each) filled from `source`
     // mapped by `texelToPixel`, or from the solid premultiplied colour when
     // source is null.

@@ -492,7 +492,8 @@ void Renderer::execute(Command& c) {
         if (q.blend == BlendFunc::ALPHA_NON_PREMULTIPLIED && tex->isRenderTarget()) paint.mode = BlendMode::STRAIGHT;
         if (paint.opacity == 0 && paint.mode != BlendMode::ADDITIVE) break;
         if (!mayCover(b.raster, u1 - u0, v1 - v0, f) || !tex->pixmanImage()) break;
-        Rasterizer::drawImage(b.raster, tex->pixmanImage(), u0, v0, u1 - u0, v1 - v0, f, tex->isAntiAlias(), paint);
+        Rasterizer::drawImage(b.raster, tex->pixmanImage(), u0, v0, u1 - u0, v1 - v0, f, tex->isAntiAlias(), paint,
+                              tex->halfShiftedCopies());
         if (b.texture) b.texture->markChanged();
         break;
     }

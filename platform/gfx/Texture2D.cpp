@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/core/Log.h"
+#include "platform/gfx/BilinearSpans.h"
 #include "platform/gfx/Image.h"
 
 namespace platform {
@@ -176,6 +177,17 @@ pixman_image_t* convert(const void* data, Texture2D::PixelFormat format, int w, 
 } // namespace
 
 Texture2D::Texture2D() : name_(nextTextureName()) { textureNames()[name_] = this; }
+
+HalfShiftedCopies* Texture2D::halfShiftedCopies() const {
+    if (renderTarget_ || drawnInto_ || !pixels()) return nullptr;
+    if (!halfCopies_) {
+        halfCopies_ = std::make_unique<HalfShiftedCopies>();
+    } else if (halfCopiesVersion_ != version_) {
+        halfCopies_->clear();
+    }
+    halfCopiesVersion_ = version_;
+    return halfCopies_.get();
+}
 
 Texture2D::~Texture2D() {
     textureNames().erase(name_);

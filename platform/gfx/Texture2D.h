@@ -32,6 +32,7 @@ union pixman_image;
 
 namespace platform {
 
+class HalfShiftedCopies;
 class Image;
 
 class Texture2D : public Ref {
@@ -132,7 +133,15 @@ public:
     }
     // Bumped whenever the pixels change through initWithData or drawing.
     uint64_t getVersion() const { return version_; }
-    void markChanged() { ++version_; }
+    void markChanged() {
+        ++version_;
+        drawnInto_ = true;
+    }
+    // The copies of this picture shifted by half a texel (BilinearSpans.h),
+    // for a texture whose pixels change only by being replaced (a picture
+    // from a file, or made from data); null for a render target or anything
+    // drawn into. Cleared whenever the pixels are replaced.
+    HalfShiftedCopies* halfShiftedCopies() const;
 
 private:
     // The pixels, once any pending ones have arrived.
@@ -152,6 +161,9 @@ private:
     bool opaque_ = false;
     bool renderTarget_ = false;
     uint64_t version_ = 0;
+    bool drawnInto_ = false;
+    mutable std::unique_ptr<HalfShiftedCopies> halfCopies_;
+    mutable uint64_t halfCopiesVersion_ = 0;
     std::function<void(Texture2D&)> arrive_;
 };
 

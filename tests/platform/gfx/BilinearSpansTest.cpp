@@ -430,6 +430,71 @@ TEST(BilinearSpans, ShortRowsGiveThePortableLoopsPixels) {
                     }
 }
 
+// A picture drawn at half pixels again and again is drawn from its shifted
+// copy from the second time on, with exactly the pixels of sampling it: in
+// x, y or both, partly off the target, opaque or not, under every ink.
+TEST(BilinearSpans, HalfShiftedCopiesGiveTheSampledPixels) {
+    const Image background = noise(kTargetW, kTargetH, 137);
+    const Image picture = noise(33, 21, 139);
+    const Image opaque = noise(25, 19, 149, true);
+    const double positions[][2] = {{40.5, 30}, {40, 30.5}, {40.5, 30.5}, {-7.5, 70.5}, {80.5, -9.5}, {47.5, 39.5}};
+    for (const auto& at : positions)
+        for (const Ink& ink : kInks)
+            for (const Image* src : {&picture, &opaque}) {
+                const int w = pixman_image_get_width(src->p), h = pixman_image_get_height(src->p);
+                const Affine2D f{1, 0, 0, 1, at[0], at[1]};
+                Image sampled(background);
+                Rasterizer::drawImage(whole(sampled.p), src->p, 1, 2, w - 3, h - 4, f, true, paintOf(ink));
+                HalfShiftedCopies copies;
+                const size_t held = HalfShiftedCopies::bytesHeld();
+                for (int time = 1; time <= 3; ++time) {
+                    Image copied(background);
+                    Rasterizer::drawImage(whole(copied.p), src->p, 1, 2, w - 3, h - 4, f, true, paintOf(ink), &copies);
+                    EXPECT_EQ(compare(sampled, copied).pixels, 0)
+                        << "at " << at[0] << ", " << at[1] << ", " << ink.name << (src == &opaque ? ", opaque" : "")
+                        << ", drawn " << time << " times";
+                    // Copied on the second drawing: the rectangle's samples, one more across and down.
+                    const size_t across = at[0] != std::floor(at[0]), down = at[1] != std::floor(at[1]);
+                    EXPECT_EQ(HalfShiftedCopies::bytesHeld() - held, time == 1 ? 0 : (w - 3 + across) * (h - 4 + down) * 4);
+                }
+                copies.clear();
+                EXPECT_EQ(HalfShiftedCopies::bytesHeld(), held);
+            }
+}
+
+// Which copies are kept: eight rectangles of a picture at most, the least
+// recently drawn going first; none past the budget; none for a texture that
+// is drawn into, and a texture's copies go when its pixels are replaced.
+TEST(BilinearSpans, HalfShiftedCopiesAreKeptWithinBounds) {
+    const Image background = noise(kTargetW, kTargetH, 151);
+    const Image picture = noise(64, 16, 157);
+    HalfShiftedCopies copies;
+    const Affine2D f{1, 0, 0, 1, 10.5, 20};
+    auto drawRect = [&](int sx) {
+        Image out(background);
+        Rasterizer::drawImage(whole(out.p), picture.p, sx, 0, 7, 16, f, true, RasterPaint(), &copies);
+    };
+    for (int sx = 0; sx < 9; ++sx) drawRect(sx);  // nine rectangles, each drawn once: none copied
+    EXPECT_EQ(copies.size(), 8u);
+    const size_t held = HalfShiftedCopies::bytesHeld();
+    drawRect(0);  // the least recent was let go: seen afresh, not copied
+    EXPECT_EQ(HalfShiftedCopies::bytesHeld(), held);
+    drawRect(8);  // seen before: copied
+    EXPECT_EQ(HalfShiftedCopies::bytesHeld(), held + 8 * 16 * 4);
+    copies.clear();
+
+    // A picture whose copy would pass the budget is sampled every time.
+    const int side = 2900;  // 2901 x 2900 samples, more than 32 MB
+    ASSERT_GT(size_t{side + 1} * side * 4, HalfShiftedCopies::kBudgetBytes);
+    Image big(PIXMAN_a8r8g8b8, side, side);
+    for (int time = 0; time < 2; ++time) {
+        Image out(background);
+        Rasterizer::drawImage(whole(out.p), big.p, 0, 0, side, side, Affine2D{1, 0, 0, 1, -1000.5, -1000}, true,
+                              RasterPaint(), &copies);
+    }
+    EXPECT_EQ(HalfShiftedCopies::bytesHeld(), held);
+}
+
 TEST(BilinearSpans, HalfPixelRowsGiveThePortableLoopsPixels) {
     // Unscaled pictures at half pixels: rows from one pixel to longer than
     // the picture, starting left of it, on it and near its right edge, in

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include <pixman.h>
 
 #include "fixtures/GfxFixtures.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/BilinearSpans.h"
+#include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/Texture2D.h"
 
 using namespace platform;
@@ -114,6 +117,45 @@ TEST_F(Textures, BadDataIsRefusedAndTheOldPixelsStay) {
     EXPECT_GT(t->getVersion(), version);
     EXPECT_EQ(t->readPixels(false)[0], 255);
     EXPECT_EQ(t->getPixelsWide(), 1);
+}
+
+// Half-shifted copies are kept only for a texture whose pixels change by
+// being replaced, and go when they are: a copy made of the old pixels would
+// draw them again.
+TEST_F(Textures, HalfShiftedCopiesAreKeptOnlyForStillPixels) {
+    std::vector<uint8_t> px(8 * 8 * 4, 200);
+    auto made = [&] {
+        RefPtr<Texture2D> t(new Texture2D());
+        t->release();
+        EXPECT_TRUE(t->initWithData(px.data(), px.size(), PF::RGBA8888, 8, 8, Size(8, 8)));
+        return t;
+    };
+    // Drawn twice at half a pixel: copied.
+    auto drawTwice = [](Texture2D* t) {
+        pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, 16, 16, nullptr, 0);
+        RasterTarget r;
+        r.image = target;
+        r.clipX1 = r.clipY1 = 16;
+        for (int i = 0; i < 2; ++i)
+            Rasterizer::drawImage(r, t->pixmanImage(), 0, 0, 8, 8, Affine2D{1, 0, 0, 1, 3.5, 3}, true, RasterPaint(),
+                                  t->halfShiftedCopies());
+        pixman_image_unref(target);
+    };
+    RefPtr<Texture2D> still = made();
+    ASSERT_NE(still->halfShiftedCopies(), nullptr);
+    drawTwice(still.get());
+    EXPECT_EQ(still->halfShiftedCopies()->size(), 1u);
+    ASSERT_TRUE(still->initWithData(px.data(), px.size(), PF::RGBA8888, 8, 8, Size(8, 8)));  // new pixels
+    EXPECT_EQ(still->halfShiftedCopies()->size(), 0u);
+
+    RefPtr<Texture2D> drawnInto = made();
+    drawnInto->markChanged();
+    EXPECT_EQ(drawnInto->halfShiftedCopies(), nullptr);
+
+    RefPtr<Texture2D> target(new Texture2D());
+    target->release();
+    ASSERT_TRUE(target->initAsRenderTarget(8, 8, PF::RGBA8888));
+    EXPECT_EQ(target->halfShiftedCopies(), nullptr);
 }
 
 TEST_F(Textures, ContentSizeAndNames) {
