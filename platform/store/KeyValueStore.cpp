@@ -245,6 +245,11 @@ bool KeyValueStore::flush() {
     std::snprintf(end, sizeof end, "end %d %08X\n", static_cast<int>(values_.size()),
                   static_cast<unsigned>(fnv1a(text.data(), text.size())));
     text += end;
+    // The file holds these very values already (the level list flushes on
+    // every visit): nothing to write, and no wait for the disk.
+    std::string onDisk;
+    int err = 0;
+    if (readFile(path_, onDisk, err) && onDisk == text) return true;
     return AtomicFile::write(path_, text.data(), text.size(), crashBeforeRename);
 }
 

@@ -4,7 +4,10 @@
 //
 // Values live in memory; a set changes only the memory, and flush() writes
 // them all to the file (the game flushes right after every set). A value set
-// and never flushed is gone with the process. The file is read on first use
+// and never flushed is gone with the process. A flush finds the file first:
+// when it holds exactly what would be written (nothing changed since the
+// last flush, as on every visit to the level list), nothing is written, so
+// the frame does not wait for the disk. The file is read on first use
 // and written through AtomicFile, so a crash during a flush leaves the values
 // of the previous flush.
 //

@@ -101,6 +101,38 @@ TEST_F(KeyValueStoreTest, ACrashBeforeTheRenameKeepsTheOldValues) {
     EXPECT_EQ(store.getIntegerForKey("Water_Best"), 30);
 }
 
+// A flush of values the file already holds writes nothing; a changed value,
+// or a file changed or gone behind the store's back, is written. A directory
+// where the temp file would go makes every write fail, so that a write tried
+// shows.
+TEST_F(KeyValueStoreTest, AFlushOfWhatTheFileHoldsWritesNothing) {
+    store.setBoolForKey("diamond", false);
+    ASSERT_TRUE(store.flush());
+    const std::string written = readFile();
+    fs::create_directory(path + ".tmp");
+    LogCapture log;
+    store.setBoolForKey("diamond", false);  // the level list's visit: the same value again
+    EXPECT_TRUE(store.flush());
+    store.reload();  // read back from the file: still the same
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(log.count("AtomicFile"), 0);
+
+    store.setIntegerForKey("Hole_Best", 3);
+    EXPECT_FALSE(store.flush());  // a change is written (and fails here)
+    EXPECT_EQ(log.count("AtomicFile"), 1);
+    fs::remove(path + ".tmp");
+    ASSERT_TRUE(store.flush());
+    const std::string withBest = readFile();
+    EXPECT_NE(withBest, written);
+
+    fs::remove(path);  // gone behind the store's back
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readFile(), withBest);
+    writeFile(written);  // an older file put back
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readFile(), withBest);
+}
+
 TEST_F(KeyValueStoreTest, ADamagedFileLoadsEmptyWithOneLogLineAndIsReplaced) {
     store.setIntegerForKey("Hole_Best", 12);
     store.setBoolForKey("diamond", true);
