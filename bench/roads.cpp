@@ -9,8 +9,9 @@
 // Pictures decode on threads of their own (TextureCache.h); between frames the
 // benchmark gives those threads the rest of each 1/60 s, as a device's display
 // leaves it, and counts the pictures a frame had to decode itself
-// ("decoded_in_frame"). A scene change waits for the next scene's pictures
-// as the device's surface lets it (HostSurface::kPictureWait, Director.h).
+// ("decoded_in_frame"). As on the device's surface (HostSurface.h), a scene
+// change waits for the next scene's pictures (Director.h) and the store
+// saves in the background (KeyValueStore.h).
 //
 //     taskset -c 3 build/release/bench_roads            # one core
 //     taskset -c 3-6 build/release/bench_roads          # four, as a phone has
@@ -38,6 +39,7 @@
 #include "platform/gfx/TextureCache.h"
 #include "platform/harness/Harness.h"
 #include "platform/host/HostSurface.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 
@@ -111,6 +113,7 @@ void BM_Road(benchmark::State& state, const std::string& road) {
         platform::Harness& game = play.harness();
         platform::Director* director = platform::Director::getInstance();
         director->setPictureWait(platform::HostSurface::kPictureWait);
+        platform::KeyValueStore::instance().setSavesInBackground(true);
         // At the start of each frame: the last frame's cost, for the scene
         // that was on screen when it began.
         std::string current = game.sceneName();
@@ -142,6 +145,7 @@ void BM_Road(benchmark::State& state, const std::string& road) {
         const uint64_t decodedHere = platform::TextureCache::instance().picturesDecodedOnFrameThread();
         bool finished = play.playToEnd(failure);
         record();
+        platform::KeyValueStore::instance().waitForSaves();  // before the road's folder goes
         director->removeFrameListener(listener);
         printTable(road, order, scenes, launch, worst, worstScene, worstFrame);
         if (!finished) std::printf("  the road stalled: %s\n", failure.c_str());

@@ -8,6 +8,7 @@
 #include "platform/core/GLView.h"
 #include "platform/core/Log.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace platform {
 
@@ -44,6 +45,7 @@ void HostSurface::init(int width, int height) {
     if (launched_) return;
     launched_ = true;
     d->setPictureWait(kPictureWait);
+    KeyValueStore::instance().setSavesInBackground(true);
     Application* app = Application::getInstance();
     if (!app) {
         log("HostSurface: no application to launch");
@@ -92,6 +94,8 @@ void HostSurface::pause() {
     // loop is stopped, and the game must hear that the finger is gone.
     Director::getInstance()->getEventDispatcher().touchCancelled();
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    // The app may be ended while it is off the screen: what it saved is on disk first.
+    KeyValueStore::instance().waitForSaves();
 }
 
 void HostSurface::resume() {

@@ -17,7 +17,9 @@ public:
     // the GL view (when the director has none), lets a scene change wait up
     // to half a second for the next scene's pictures (Director.h: the frames
     // meanwhile show the leaving scene, instead of one frame that stalls
-    // while they decode), and launches the application;
+    // while they decode), has the store save in the background
+    // (KeyValueStore.h: no frame waits for the disk), and launches the
+    // application;
     // later (the surface was made again, the window was resized) the view
     // stays and only its frame size changes. Sizes below 1 are taken as 1.
     void init(int width, int height);
@@ -39,7 +41,8 @@ public:
     static KeyCode fromAndroidKey(int androidKeyCode);
 
     // The app leaves the screen (or comes back): a held touch is cancelled,
-    // then the application goes to the background. A second pause without a
+    // then the application goes to the background, and the store's saves
+    // are waited for. A second pause without a
     // resume, or a resume without a pause, does nothing; so does either one
     // before the launch.
     void pause();

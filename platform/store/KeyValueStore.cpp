@@ -5,11 +5,17 @@
 #include "platform/files/AtomicFile.h"
 #include "platform/files/FileUtils.h"
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -164,6 +170,86 @@ bool readFile(const std::string& path, std::string& out, int& err) {
 } // namespace
 
 namespace {
+// Writes `text` as the store's file unless the file holds it already.
+bool save(const std::string& path, const std::string& text, bool crash) {
+    std::string onDisk;
+    int err = 0;
+    if (readFile(path, onDisk, err) && onDisk == text) return true;
+    return AtomicFile::write(path, text.data(), text.size(), crash);
+}
+} // namespace
+
+// The saving thread: one save waiting at most (a newer flush replaces it).
+class KeyValueStore::Saver {
+public:
+    ~Saver() { stop(); }
+    void hand(std::string path, std::string text, bool crash) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ = Save{std::move(path), std::move(text), crash};
+        if (!thread_.joinable()) {
+            stopping_ = false;
+            thread_ = std::thread([this] { loop(); });
+        }
+        work_.notify_one();
+    }
+    bool wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+        return lastOk_;
+    }
+    // Waits for the saves, then ends the thread (it starts again with the next one).
+    void stop() {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!thread_.joinable()) return;
+            idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+            stopping_ = true;
+        }
+        work_.notify_one();
+        thread_.join();
+    }
+
+private:
+    struct Save {
+        std::string path, text;
+        bool crash = false;
+    };
+    void loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return stopping_ || waiting_; });
+            if (!waiting_) return;  // stopping, nothing left
+            Save s = std::move(*waiting_);
+            waiting_.reset();
+            busy_ = true;
+            lock.unlock();
+            const bool ok = save(s.path, s.text, s.crash);
+            lock.lock();
+            busy_ = false;
+            lastOk_ = ok;
+            idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable work_, idle_;
+    std::optional<Save> waiting_;
+    bool busy_ = false, stopping_ = false, lastOk_ = true;
+    std::thread thread_;
+};
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() = default;  // the saver waits for its saves
+KeyValueStore::KeyValueStore(KeyValueStore&&) noexcept = default;
+KeyValueStore& KeyValueStore::operator=(KeyValueStore&&) noexcept = default;
+
+void KeyValueStore::setSavesInBackground(bool on) {
+    if (!on && saver_) saver_->wait();
+    background_ = on;
+}
+
+bool KeyValueStore::waitForSaves() { return saver_ ? saver_->wait() : true; }
+
+namespace {
 // Values, file, listeners and the crash switch as at launch: the file is
 // read again on first use.
 const ResetHook kResetStore("store", [] {
@@ -174,6 +260,13 @@ const ResetHook kResetStore("store", [] {
 
 KeyValueStore& KeyValueStore::instance() {
     static KeyValueStore store;
+    // A child of a fork would have no saving thread: the saves are written
+    // and the thread stopped first.
+    static const bool stopsBeforeFork = [] {
+        return pthread_atfork([] { if (KeyValueStore::instance().saver_) KeyValueStore::instance().saver_->stop(); },
+                              nullptr, nullptr) == 0;
+    }();
+    (void)stopsBeforeFork;
     return store;
 }
 
@@ -245,12 +338,12 @@ bool KeyValueStore::flush() {
     std::snprintf(end, sizeof end, "end %d %08X\n", static_cast<int>(values_.size()),
                   static_cast<unsigned>(fnv1a(text.data(), text.size())));
     text += end;
-    // The file holds these very values already (the level list flushes on
-    // every visit): nothing to write, and no wait for the disk.
-    std::string onDisk;
-    int err = 0;
-    if (readFile(path_, onDisk, err) && onDisk == text) return true;
-    return AtomicFile::write(path_, text.data(), text.size(), crashBeforeRename);
+    if (background_) {
+        if (!saver_) saver_ = std::make_unique<Saver>();
+        saver_->hand(path_, std::move(text), crashBeforeRename);
+        return true;
+    }
+    return save(path_, text, crashBeforeRename);
 }
 
 void KeyValueStore::setFilePath(const std::string& path) {

@@ -7,7 +7,22 @@
 // and never flushed is gone with the process. A flush finds the file first:
 // when it holds exactly what would be written (nothing changed since the
 // last flush, as on every visit to the level list), nothing is written, so
-// the frame does not wait for the disk. The file is read on first use
+// the frame does not wait for the disk.
+//
+// Saving in the background (setSavesInBackground; the device's surface turns
+// it on, HostSurface.h). A write waits for the file to reach the disk, which
+// can take a phone's storage tens of milliseconds: several frames. In the
+// background a flush hands the values to the store's saving thread and
+// returns true at once; the thread writes them just as flush would (the same
+// check of the file first, the same atomic replace), the latest values
+// first if several flushes came meanwhile, and a write that fails is logged
+// as before and tried again at the next flush. The file is then safe on disk
+// as soon as it would have been, only not on the frame's time. waitForSaves
+// waits until every value flushed is written (or failed) and says whether
+// the last write succeeded; the surface waits when the app leaves the
+// screen, the store's destruction (the process's end) waits, and so does a
+// fork (the thread is stopped first and starts again with the next save).
+// Off, flush writes before it returns, as the tests and the harness need. The file is read on first use
 // and written through AtomicFile, so a crash during a flush leaves the values
 // of the previous flush.
 //
@@ -22,6 +37,7 @@
 // bool reads as 0 or 1).
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -42,7 +58,10 @@ public:
     using Values = std::map<std::string, Value>;
 
     static KeyValueStore& instance();
-    KeyValueStore() = default;
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(KeyValueStore&&) noexcept;
+    KeyValueStore& operator=(KeyValueStore&&) noexcept;
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
@@ -50,7 +69,13 @@ public:
     void setIntegerForKey(const std::string& key, int value);
     // Writes every value to the file; false (with a log line) when it could
     // not, in which case the values stay in memory and the old file stays.
+    // Saving in the background, hands them to the saving thread: true.
     bool flush();
+    void setSavesInBackground(bool on);
+    bool savesInBackground() const { return background_; }
+    // Waits until every value flushed is in the file or its write failed;
+    // true when the last write succeeded (or there was none).
+    bool waitForSaves();
 
     // "" (the default) means "<writable directory>store.kv", resolved when the
     // file is first read. Changing it forgets the values in memory; they are
@@ -75,6 +100,9 @@ private:
     void ensureLoaded();
     void set(const std::string& key, bool isBool, int value);
 
+    class Saver;
+    std::unique_ptr<Saver> saver_;  // the saving thread, made with the first save in the background
+    bool background_ = false;
     std::string explicitPath_;
     std::string path_;
     bool loaded_ = false;

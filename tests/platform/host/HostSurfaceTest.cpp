@@ -12,6 +12,7 @@
 #include "platform/events/Touch.h"
 #include "platform/harness/Harness.h"
 #include "platform/host/HostSurface.h"
+#include "platform/store/KeyValueStore.h"
 
 using namespace platform;
 
@@ -99,6 +100,7 @@ TEST_F(HostSurfaceTest, FirstInitMakesTheViewAndLaunchesLaterOnesOnlyResize) {
     EXPECT_EQ(view->getFrameSize().width, 2048);
     EXPECT_EQ(d->getWinSize().width, 1024);  // the game set its design size
     EXPECT_EQ(d->getPictureWait(), 0.5);      // a scene change may wait half a second for its pictures
+    EXPECT_TRUE(platform::KeyValueStore::instance().savesInBackground());  // no frame waits for the disk
 
     surface.init(800, 600);  // the surface was made again
     EXPECT_EQ(d->getOpenGLView(), view);

@@ -11,6 +11,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using platform::FileUtils;
 using platform::KeyValueStore;
 using platform::LogCapture;
@@ -185,6 +189,74 @@ TEST_F(KeyValueStoreTest, ListenersHearEverySet) {
     store.removeListener(handle);
     store.setBoolForKey("diamond", false);
     EXPECT_EQ(heard, (std::vector<std::string>{"diamond bool 1", "isdownload_Story0 int 1"}));
+}
+
+// Saving in the background: a flush returns at once, the latest values
+// reach the file, a failed write is logged, reported by waitForSaves and
+// written at the next flush, and a store that goes waits for its save.
+TEST_F(KeyValueStoreTest, SavesInTheBackgroundReachTheFile) {
+    store.setSavesInBackground(true);
+    for (int best = 1; best <= 3; ++best) {
+        store.setIntegerForKey("Water_Best", best);
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_TRUE(store.waitForSaves());
+    KeyValueStore reader;
+    reader.setFilePath(path);
+    EXPECT_EQ(reader.getIntegerForKey("Water_Best"), 3);
+
+    fs::create_directory(path + ".tmp");  // every write fails
+    LogCapture log;
+    store.setIntegerForKey("Water_Best", 4);
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.waitForSaves());
+    EXPECT_EQ(log.count("AtomicFile"), 1);
+    fs::remove(path + ".tmp");
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.waitForSaves());
+    reader.reload();
+    EXPECT_EQ(reader.getIntegerForKey("Water_Best"), 4);
+
+    {
+        KeyValueStore leaving;
+        leaving.setFilePath(dir + "/leaving.kv");
+        leaving.setSavesInBackground(true);
+        leaving.setBoolForKey("diamond", true);
+        leaving.flush();
+    }  // gone: its save was waited for
+    reader.setFilePath(dir + "/leaving.kv");
+    EXPECT_TRUE(reader.getBoolForKey("diamond"));
+}
+
+// A fork while the store saves in the background: the child has a saving
+// thread of its own and its save reaches the file (without the stop before
+// the fork, the child would wait for a thread it does not have).
+TEST_F(KeyValueStoreTest, AForkedChildSavesInTheBackgroundToo) {
+    KeyValueStore& shared = KeyValueStore::instance();
+    shared.setFilePath(path);
+    shared.setSavesInBackground(true);
+    shared.setIntegerForKey("Hole_Best", 1);
+    shared.flush();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        shared.setIntegerForKey("Hole_Best", 2);
+        shared.flush();
+        ::_exit(shared.waitForSaves() ? 0 : 1);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 1000 && done == 0; ++i) {  // bounded: ten seconds
+        done = ::waitpid(child, &status, WNOHANG);
+        if (done == 0) ::usleep(10000);
+    }
+    if (done == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
+    EXPECT_EQ(done, child) << "the child's save never finished";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    shared.setSavesInBackground(false);
+    shared.reload();
+    EXPECT_EQ(shared.getIntegerForKey("Hole_Best"), 2);
+    shared.setFilePath("");
 }
 
 TEST_F(KeyValueStoreTest, TheDefaultFileIsInTheWritableDirectory) {
