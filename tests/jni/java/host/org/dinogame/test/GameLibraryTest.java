@@ -92,10 +92,11 @@ public final class GameLibraryTest {
                 throw new AssertionError(e);
             }
             gl.frames(5);
-            // The download callback stored its folder's flag, on the frame loop.
-            Check.equal(true, store().contains("isdownload_Story0 1"), "the stored download flag");
-
+            // The download callback stored its folder's flag, on the frame
+            // loop; the store saves in the background, and the app leaving
+            // the screen waits for the save.
             gl.exec(GameSurface::nativeOnPause);
+            Check.equal(true, store().contains("isdownload_Story0 1"), "the stored download flag");
             gl.frames(10);
             gl.exec(GameSurface::nativeOnResume);
             gl.frames(30);
