@@ -347,6 +347,7 @@ bool KeyValueStore::flush() {
 }
 
 void KeyValueStore::setFilePath(const std::string& path) {
+    waitForSaves();  // the file read next is the one written
     explicitPath_ = path;
     loaded_ = false;
     values_.clear();
@@ -358,6 +359,7 @@ std::string KeyValueStore::getFilePath() {
 }
 
 void KeyValueStore::reload() {
+    waitForSaves();
     loaded_ = false;
     ensureLoaded();
 }

@@ -21,7 +21,8 @@
 // waits until every value flushed is written (or failed) and says whether
 // the last write succeeded; the surface waits when the app leaves the
 // screen, the store's destruction (the process's end) waits, and so does a
-// fork (the thread is stopped first and starts again with the next save).
+// fork (the thread is stopped first and starts again with the next save),
+// and so do setFilePath and reload, which read the file next.
 // Off, flush writes before it returns, as the tests and the harness need. The file is read on first use
 // and written through AtomicFile, so a crash during a flush leaves the values
 // of the previous flush.

@@ -200,6 +200,8 @@ TEST_F(KeyValueStoreTest, SavesInTheBackgroundReachTheFile) {
         store.setIntegerForKey("Water_Best", best);
         EXPECT_TRUE(store.flush());
     }
+    store.reload();  // waits for the save, then reads the file
+    EXPECT_EQ(store.getIntegerForKey("Water_Best"), 3);
     EXPECT_TRUE(store.waitForSaves());
     KeyValueStore reader;
     reader.setFilePath(path);
