@@ -4,28 +4,28 @@
 //
 // Values live in memory; a set changes only the memory, and flush() writes
 // them all to the file (the game flushes right after every set). A value set
-// and never flushed is gone with the process. A flush finds the file first:
-// when it holds exactly what would be written (nothing changed since the
-// last flush, as on every visit to the level list), nothing is written, so
-// the frame does not wait for the disk.
+// and never flushed is gone with the process. The file is read on first use
+// and written through AtomicFile, so a crash during a flush leaves the values
+// of the previous flush. A flush finds the file first: when it holds exactly
+// what would be written (nothing changed since the last flush, as on every
+// visit to the level list), nothing is written, so the frame does not wait
+// for the disk.
 //
 // Saving in the background (setSavesInBackground; the device's surface turns
 // it on, HostSurface.h). A write waits for the file to reach the disk, which
 // can take a phone's storage tens of milliseconds: several frames. In the
 // background a flush hands the values to the store's saving thread and
 // returns true at once; the thread writes them just as flush would (the same
-// check of the file first, the same atomic replace), the latest values
-// first if several flushes came meanwhile, and a write that fails is logged
-// as before and tried again at the next flush. The file is then safe on disk
-// as soon as it would have been, only not on the frame's time. waitForSaves
+// check of the file first, the same atomic replace), only the latest values
+// when several flushes came meanwhile, and a write that fails is logged as
+// before and tried again at the next flush. The file is then safe on disk as
+// soon as it would have been, only not on the frame's time. waitForSaves
 // waits until every value flushed is written (or failed) and says whether
-// the last write succeeded; the surface waits when the app leaves the
-// screen, the store's destruction (the process's end) waits, and so does a
-// fork (the thread is stopped first and starts again with the next save),
-// and so do setFilePath and reload, which read the file next.
-// Off, flush writes before it returns, as the tests and the harness need. The file is read on first use
-// and written through AtomicFile, so a crash during a flush leaves the values
-// of the previous flush.
+// the last write succeeded. The surface waits for the saves when the app
+// leaves the screen, and so do the store's destruction (the process's end),
+// a fork (the thread is stopped first and starts again with the next save),
+// and setFilePath and reload, which read the file next. Off, flush writes
+// before it returns, as the tests and the harness need.
 //
 // The file is text: a header line, one line per value ("b <key> 0|1" or
 // "i <key> <int>", keys percent-escaped so any key text survives), and an end
