@@ -18,7 +18,9 @@
 //                           1.1 (target: 2.5 ns a pixel or less, about 3.5
 //                           times pixman's generic affine bilinear path)
 //   BM_HalfPixelQuads       the same picture unscaled at a half pixel in x
-//                           and in y, against the whole-pixel 1:1 blend
+//                           and in y, against the whole-pixel 1:1 blend,
+//                           and drawn from its half-shifted copy ("copied",
+//                           as a sprite drawn there again is)
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -257,14 +259,15 @@ struct MappedQuad {
         return (std::ceil(*std::max_element(xs, xs + 4)) - std::floor(*std::min_element(xs, xs + 4))) *
                (std::ceil(*std::max_element(ys, ys + 4)) - std::floor(*std::min_element(ys, ys + 4)));
     }
-    void draw(const Affine2D& f, uint8_t opacity) {
+    void draw(const Affine2D& f, uint8_t opacity, bool throughCopies = false) {
         RasterTarget t;
         t.image = target;
         t.clipX1 = kW;
         t.clipY1 = kH;
         RasterPaint p;
         p.opacity = opacity;
-        Rasterizer::drawImage(t, picture->pixmanImage(), 0, 0, 300, 300, f, true, p);
+        Rasterizer::drawImage(t, picture->pixmanImage(), 0, 0, 300, 300, f, true, p,
+                              throughCopies ? picture->halfShiftedCopies() : nullptr);
     }
 };
 
@@ -320,7 +323,10 @@ void BM_HalfPixelQuads(benchmark::State& state) {
     Affine2D half = MappedQuad::map(0, 1, 0.5, 0.5), whole = MappedQuad::map(0, 1, 0, 0);
     auto halfDraw = [&] { q.draw(half, 255); };
     byTurns(state, 300.0 * 300.0,
-            {{"pixman", byPixman(halfDraw)}, {"one_to_one", [&] { q.draw(whole, 255); }}, {"spans", bySpans(halfDraw)}});
+            {{"pixman", byPixman(halfDraw)},
+             {"one_to_one", [&] { q.draw(whole, 255); }},
+             {"copied", bySpans([&] { q.draw(half, 255, true); })},
+             {"spans", bySpans(halfDraw)}});
 }
 BENCHMARK(BM_HalfPixelQuads)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
