@@ -194,7 +194,7 @@ public:
     }
     bool wait() {
         std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+        idle_.wait(lock, [this] { return idle(); });
         return lastOk_;
     }
     // Waits for the saves, then ends the thread (it starts again with the next one).
@@ -202,7 +202,7 @@ public:
         {
             std::unique_lock<std::mutex> lock(mutex_);
             if (!thread_.joinable()) return;
-            idle_.wait(lock, [this] { return !waiting_ && !busy_; });
+            idle_.wait(lock, [this] { return idle(); });
             stopping_ = true;
         }
         work_.notify_one();
@@ -214,6 +214,8 @@ private:
         std::string path, text;
         bool crash = false;
     };
+    // Nothing waiting and nothing being written (under the lock).
+    bool idle() const { return !waiting_ && !busy_; }
     void loop() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {

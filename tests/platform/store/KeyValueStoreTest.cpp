@@ -252,7 +252,10 @@ TEST_F(KeyValueStoreTest, AForkedChildSavesInTheBackgroundToo) {
         done = ::waitpid(child, &status, WNOHANG);
         if (done == 0) ::usleep(10000);
     }
-    if (done == 0) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
+    if (done == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
     EXPECT_EQ(done, child) << "the child's save never finished";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     shared.setSavesInBackground(false);
