@@ -2,13 +2,9 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -124,13 +120,7 @@ void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::v
 }
 
 void TextureCache::decodeLoop() {
-    // A background thread's priority, below the frame thread's (the nice
-    // value is the thread's own on Linux and Android).
     pthread_setname_np(pthread_self(), kDecodingThreadName);
-    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
-    errno = 0;
-    const int nice = getpriority(PRIO_PROCESS, tid);
-    if (errno == 0) setpriority(PRIO_PROCESS, tid, std::min(nice + kDecodingNice, 19));
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

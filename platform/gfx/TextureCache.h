@@ -20,15 +20,14 @@
 // little gain: a scene names a handful of large pictures); on one core the
 // single thread takes the idle rest of each frame. The largest picture
 // waiting is taken first (it takes longest, and the background is what a
-// first frame draws first). The threads run at a background thread's priority,
-// ten nice steps below the thread that starts them (as the host's own
-// background threads are): when a decoding thread and the frame thread both
-// want a core, the frame goes first, and on one core the decoding takes what
-// the frames leave. A frame that has to wait for a decoding thread sleeps
-// meanwhile, which leaves that thread the core. The threads are named
-// "dino-decode" (kDecodingThreadName) for profilers. The decoded pixels are handed
-// to the texture on the frame thread, the first time the texture's pixels are
-// needed (drawing, reading, hit tests; a quad that draws nothing, squashed,
+// first frame draws first). The threads keep the priority of the thread
+// that starts them: a frame that has to wait for one never waits on a
+// thread starved by other work on the machine (a lower priority left them
+// next to nothing beside busy processes, and the scene changes that wait
+// for their pictures, Director.h, keep the frames short without it). The
+// threads are named "dino-decode" (kDecodingThreadName) for profilers. The
+// decoded pixels are handed to the texture on the frame thread, the first
+// time the texture's pixels are needed (drawing, reading, hit tests; a quad that draws nothing, squashed,
 // see-through or off the screen, does not need them, so a scene entered
 // without a transition waits only for what its first frame shows): if a
 // decoding thread has finished it, that is a pointer swap; if one is on that
@@ -82,7 +81,6 @@ class TextureCache {
 public:
     static constexpr int kPlaceholderSize = 64;
     static constexpr const char* kDecodingThreadName = "dino-decode";
-    static constexpr int kDecodingNice = 10;  // nice steps below the thread that starts them
 
     static TextureCache& instance();
     ~TextureCache();

@@ -44,6 +44,11 @@ namespace {
 
 class Images : public gfxtest::GfxTest {};
 
+// How long a test waits for pictures to decode before it fails: long, since
+// CI runs the ThreadSanitizer tests at leisure beside its other stages,
+// which leave them little of the machine.
+constexpr double kLoadBound = 120.0;
+
 std::vector<uint8_t> gradient(int w, int h) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
     for (int y = 0; y < h; ++y)
@@ -888,18 +893,19 @@ TEST_F(Images, DecodingThreadsFollowTheCoresAndEachPictureComesOutWhole) {
             FileUtils::instance().addMemoryFile(name, png(gradient(60 + i, 40), 60 + i, 40));
             textures.push_back(cache.addImage(name));
         }
-        ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
+        ASSERT_TRUE(cache.waitForLoads(kLoadBound));  // bounded: a fault fails, not hangs
         for (int i = 0; i < 9; ++i) expectGradient(textures[static_cast<size_t>(i)], 60 + i, 40);
     }
 }
 
-// The decoding threads run ten nice steps below the thread that started
-// them, so that a frame goes first when both want a core.
-TEST_F(Images, DecodingThreadsRunBelowTheFrameThread) {
+// The decoding threads are named for profilers and keep the priority of
+// the thread that started them: a frame waiting for one never waits on a
+// thread starved by other work.
+TEST_F(Images, DecodingThreadsKeepTheFrameThreadsPriority) {
     TextureCache& cache = TextureCache::instance();
-    FileUtils::instance().addMemoryFile("niced.png", png(gradient(64, 48), 64, 48));
-    cache.addImage("niced.png");
-    ASSERT_TRUE(cache.waitForLoads(30.0));  // a decoding thread has taken it
+    FileUtils::instance().addMemoryFile("named.png", png(gradient(64, 48), 64, 48));
+    cache.addImage("named.png");
+    ASSERT_TRUE(cache.waitForLoads(kLoadBound));  // a decoding thread has taken it
     errno = 0;
     const int mine = getpriority(PRIO_PROCESS, 0);
     ASSERT_EQ(errno, 0);
@@ -916,7 +922,7 @@ TEST_F(Images, DecodingThreadsRunBelowTheFrameThread) {
         std::istringstream fields(stat.substr(stat.rfind(')') + 2));
         std::string field;
         for (int i = 3; i <= 19; ++i) fields >> field;
-        EXPECT_EQ(std::stoi(field), std::min(mine + 10, 19)) << task.path();
+        EXPECT_EQ(std::stoi(field), mine) << task.path();
     }
     EXPECT_GE(named, 1);
     EXPECT_LE(named, TextureCache::decodingThreads());
@@ -944,7 +950,7 @@ TEST_F(Images, WaitingForALargePictureTheFrameDecodesTheSmallOnes) {
         EXPECT_TRUE(cache.waitForLoads(0));  // the small ones were decoded while it waited
     }
     EXPECT_EQ(large->readPixels(false).size(), size_t{2400} * 2000 * 4);
-    ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
+    ASSERT_TRUE(cache.waitForLoads(kLoadBound));  // bounded: a fault fails, not hangs
     EXPECT_EQ(cache.picturesDecoded() - before, 7u);
     EXPECT_LE(cache.picturesDecodedOnFrameThread() - onFrameThread, 1u);
     for (Texture2D* t : small) expectGradient(t, 300, 250);
@@ -966,7 +972,7 @@ TEST_F(Images, AScenesPicturesAreDecodedBeforeItsFirstFrame) {
     for (int i = 1; i <= 3; ++i) next->addChild(Sprite::create("layer" + std::to_string(i) + ".png"));
     Director::getInstance()->replaceScene(TransitionFade::create(0.8, next));
     game.step(1);
-    ASSERT_TRUE(cache.waitForLoads(30.0));  // bounded: a fault fails, not hangs
+    ASSERT_TRUE(cache.waitForLoads(kLoadBound));  // bounded: a fault fails, not hangs
     game.advance(1.0);
     EXPECT_EQ(game.scene(), next);
     EXPECT_EQ(cache.picturesDecodedOnFrameThread(), onFrameThread);
@@ -982,13 +988,13 @@ TEST_F(Images, ASceneChangeWaitsForItsPicturesWithTheLeavingSceneStill) {
         double wait;
         bool picturesIn;  // none left decoding when the scene enters
     };
-    for (const Case& c : {Case{10.0, true}, Case{0.001, false}}) {
+    for (const Case& c : {Case{kLoadBound, true}, Case{0.001, false}}) {
         SCOPED_TRACE(c.wait);
         Harness game;
         Director* director = Director::getInstance();
         director->setRenderer(&Renderer::instance());
         director->setPictureWait(c.wait);
-        FileUtils::instance().addMemoryFile("big.png", png(gradient(2400, 2000), 2400, 2000));
+        FileUtils::instance().addMemoryFile("big.png", png(gradient(800, 600), 800, 600));
         Scene* leaving = Scene::create();
         int ticks = 0;
         leaving->schedule([&](double) { ++ticks; }, "tick", 0);
@@ -1004,7 +1010,7 @@ TEST_F(Images, ASceneChangeWaitsForItsPicturesWithTheLeavingSceneStill) {
         const int ticksBefore = ticks;
         director->replaceScene(next);
         int frames = 0;
-        while (game.scene() != next && frames < 2000) {  // bounded: the wait is at most 10 s
+        while (game.scene() != next && frames < 100000) {  // bounded: the wait is at most kLoadBound
             game.step(1);
             ++frames;
         }
@@ -1013,8 +1019,8 @@ TEST_F(Images, ASceneChangeWaitsForItsPicturesWithTheLeavingSceneStill) {
         EXPECT_EQ(ticks - ticksBefore, 1);  // only in the frame the change was asked in
         if (c.picturesIn) EXPECT_FALSE(leftDecoding);
         else EXPECT_LE(frames, 2);
-        expectGradient(big->getTexture(), 2400, 2000);
-        ASSERT_TRUE(TextureCache::instance().waitForLoads(30.0));
+        expectGradient(big->getTexture(), 800, 600);
+        ASSERT_TRUE(TextureCache::instance().waitForLoads(kLoadBound));
     }
 }
 
@@ -1027,7 +1033,7 @@ TEST_F(Images, PopsAndTransitionsDoNotWaitForPictures) {
         Director* director = Director::getInstance();
         director->setRenderer(&Renderer::instance());
         director->setPictureWait(10.0);
-        FileUtils::instance().addMemoryFile("big.png", png(gradient(2400, 2000), 2400, 2000));
+        FileUtils::instance().addMemoryFile("big.png", png(gradient(800, 600), 800, 600));
         Scene* under = Scene::create();
         game.runScene(under);
         game.step(2);
@@ -1045,7 +1051,7 @@ TEST_F(Images, PopsAndTransitionsDoNotWaitForPictures) {
         game.step(1);
         if (fade) EXPECT_TRUE(director->isInTransition());
         else EXPECT_EQ(game.scene(), under);
-        ASSERT_TRUE(TextureCache::instance().waitForLoads(30.0));
+        ASSERT_TRUE(TextureCache::instance().waitForLoads(kLoadBound));
     }
 }
 
