@@ -9,9 +9,11 @@
 // Pictures decode on threads of their own (TextureCache.h); between frames the
 // benchmark gives those threads the rest of each 1/60 s, as a device's display
 // leaves it, and counts the pictures a frame had to decode itself
-// ("decoded_in_frame"). As on the device's surface (HostSurface.h), a scene
-// change waits for the next scene's pictures (Director.h) and the store
-// saves in the background (KeyValueStore.h).
+// ("decoded_in_frame"; "taken_over": those of them a starved decoding thread
+// was on). As on the device's surface (HostSurface.h), a scene change waits
+// for the next scene's pictures (Director.h), the store saves in the
+// background (KeyValueStore.h) and pictures decode at a background priority
+// (TextureCache.h).
 //
 //     taskset -c 3 build/release/bench_roads            # one core
 //     taskset -c 3-6 build/release/bench_roads          # four, as a phone has
@@ -114,6 +116,7 @@ void BM_Road(benchmark::State& state, const std::string& road) {
         platform::Director* director = platform::Director::getInstance();
         director->setPictureWait(platform::HostSurface::kPictureWait);
         platform::KeyValueStore::instance().setSavesInBackground(true);
+        platform::TextureCache::instance().setDecodesInBackground(true);
         // At the start of each frame: the last frame's cost, for the scene
         // that was on screen when it began.
         std::string current = game.sceneName();
@@ -143,6 +146,7 @@ void BM_Road(benchmark::State& state, const std::string& road) {
             current = game.sceneName();
         });
         const uint64_t decodedHere = platform::TextureCache::instance().picturesDecodedOnFrameThread();
+        const uint64_t takenOver = platform::TextureCache::instance().picturesTakenOver();
         bool finished = play.playToEnd(failure);
         record();
         platform::KeyValueStore::instance().waitForSaves();  // before the road's folder goes
@@ -163,6 +167,8 @@ void BM_Road(benchmark::State& state, const std::string& road) {
         state.counters["finished"] = finished ? 1 : 0;
         state.counters["decoded_in_frame"] = static_cast<double>(
             platform::TextureCache::instance().picturesDecodedOnFrameThread() - decodedHere);
+        state.counters["taken_over"] =
+            static_cast<double>(platform::TextureCache::instance().picturesTakenOver() - takenOver);
     }
 }
 

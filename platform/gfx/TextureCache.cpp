@@ -2,8 +2,13 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -22,33 +27,44 @@ namespace platform {
 
 namespace {
 // A new run loads its pictures afresh (a test's picture of a name is not the last test's).
-const ResetHook kForgetPictures("texture cache", [] { TextureCache::instance().removeAllTextures(); });
+const ResetHook kForgetPictures("texture cache", [] {
+    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().setDecodesInBackground(false);
+});
 } // namespace
 
 // One picture file on its way: its bytes until decoded, then its pixels or
-// what went wrong. `state` is read and written under the cache's lock; the
-// rest belongs to whoever set the state to DECODING, then to the frame thread.
+// what went wrong. `state`, `decoder` and the result are read and written
+// under the cache's lock; the bytes are shared by whoever decodes them (a
+// frame may decode a picture beside a starved decoding thread).
 struct TextureCache::Load {
     enum State { QUEUED, DECODING, DONE };
+    struct Result {
+        Texture2D::PreparedPixels pixels;
+        std::string error, note;
+    };
     std::string name;
     int width = 0, height = 0;
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
     State state = QUEUED;
-    Texture2D::PreparedPixels pixels;
-    std::string error, note;
+    // The CPU clock of the decoding thread that is on it, if one is.
+    clockid_t decoder{};
+    bool hasDecoder = false;
+    Result result;
 
-    // Touches this load only: safe on any thread.
-    void decode() {
+    // Touches nothing shared: safe on any thread.
+    static Result decode(const std::vector<uint8_t>& bytes) {
+        Result r;
         ImageCodec::Decoded d;
         const bool ok = ImageCodec::isPng(bytes.data(), bytes.size())
-                            ? ImageCodec::decodePng(bytes.data(), bytes.size(), Image::kMaxDimension, d, error)
-                            : ImageCodec::decodeJpeg(bytes.data(), bytes.size(), Image::kMaxDimension, d, error);
+                            ? ImageCodec::decodePng(bytes.data(), bytes.size(), Image::kMaxDimension, d, r.error)
+                            : ImageCodec::decodeJpeg(bytes.data(), bytes.size(), Image::kMaxDimension, d, r.error);
         if (ok) {
-            note = d.note;
-            pixels = Texture2D::PreparedPixels::fromRGBA(std::move(d.rgba), d.width, d.height);
-            if (!pixels) error = "out of memory";
+            r.note = d.note;
+            r.pixels = Texture2D::PreparedPixels::fromRGBA(std::move(d.rgba), d.width, d.height);
+            if (!r.pixels) r.error = "out of memory";
         }
-        std::vector<uint8_t>().swap(bytes);
+        return r;
     }
 };
 
@@ -100,8 +116,8 @@ TextureCache::~TextureCache() {
 void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::vector<uint8_t> bytes) {
     auto load = std::make_shared<Load>();
     load->name = name;
-    load->bytes = std::move(bytes);
-    ImageCodec::readSize(load->bytes.data(), load->bytes.size(), Image::kMaxDimension, load->width, load->height);
+    ImageCodec::readSize(bytes.data(), bytes.size(), Image::kMaxDimension, load->width, load->height);
+    load->bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
     texture->initPending(load->width, load->height, [this, load](Texture2D& t) { arrive(t, load); });
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -119,9 +135,33 @@ void TextureCache::startLoad(const std::string& name, Texture2D* texture, std::v
     work_.notify_one();
 }
 
+void TextureCache::setDecodesInBackground(bool on) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (background_ == on) return;
+    }
+    stopDecodingThreads();  // they start again at the new priority
+    std::lock_guard<std::mutex> lock(mutex_);
+    background_ = on;
+}
+
+bool TextureCache::decodesInBackground() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return background_;
+}
+
 void TextureCache::decodeLoop() {
     pthread_setname_np(pthread_self(), kDecodingThreadName);
+    clockid_t cpu{};
+    const bool hasCpu = pthread_getcpuclockid(pthread_self(), &cpu) == 0;
     std::unique_lock<std::mutex> lock(mutex_);
+    if (background_) {
+        // The nice value is the thread's own on Linux and Android.
+        const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+        errno = 0;
+        const int nice = getpriority(PRIO_PROCESS, tid);
+        if (errno == 0) setpriority(PRIO_PROCESS, tid, std::min(nice + kBackgroundNice, 19));
+    }
     for (;;) {
         work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
@@ -132,21 +172,66 @@ void TextureCache::decodeLoop() {
             done_.notify_all();
             continue;
         }
-        ++busy_;
+        load->decoder = cpu;
+        load->hasDecoder = hasCpu;
+        inProgress_.push_back(load);
         decodeHere(lock, *load);
-        --busy_;
         done_.notify_all();
     }
 }
 
-void TextureCache::decodeHere(std::unique_lock<std::mutex>& lock, Load& load) {
-    load.state = Load::DECODING;
+bool TextureCache::decodeHere(std::unique_lock<std::mutex>& lock, Load& load) {
+    if (load.state == Load::QUEUED) load.state = Load::DECODING;
+    std::shared_ptr<const std::vector<uint8_t>> bytes = load.bytes;
     lock.unlock();
-    load.decode();
+    Load::Result result = Load::decode(*bytes);
+    bytes.reset();
     lock.lock();
+    if (load.state == Load::DONE) {
+        // The other decoding of it finished first.
+        lock.unlock();
+        result = Load::Result();
+        lock.lock();
+        return false;
+    }
+    load.result = std::move(result);
+    load.bytes.reset();
     load.state = Load::DONE;
+    inProgress_.erase(std::remove_if(inProgress_.begin(), inProgress_.end(),
+                                     [&load](const std::shared_ptr<Load>& l) { return l.get() == &load; }),
+                      inProgress_.end());
     ++decoded_;
     done_.notify_all();
+    return true;
+}
+
+void TextureCache::awaitDecoding(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Load>& load) {
+    using Clock = std::chrono::steady_clock;
+    auto cpuSeconds = [](clockid_t c, double& out) {
+        timespec ts{};
+        if (clock_gettime(c, &ts) != 0) return false;
+        out = static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+        return true;
+    };
+    auto isDone = [&] { return load->state == Load::DONE; };
+    while (!isDone()) {
+        double ranBefore = 0;
+        const bool measured = load->hasDecoder && cpuSeconds(load->decoder, ranBefore);
+        const Clock::time_point since = Clock::now();
+        if (done_.wait_for(lock, kStarvedAfter, isDone)) return;
+        double ranAfter = 0;
+        if (!measured || !cpuSeconds(load->decoder, ranAfter)) continue;
+        const double waited = std::chrono::duration<double>(Clock::now() - since).count();
+        if ((ranAfter - ranBefore) * 2 < waited) {
+            // The decoding thread got less than half a core while the frame
+            // waited: other work has the machine. The frame decodes the
+            // picture itself, at its own priority.
+            if (decodeHere(lock, *load)) {
+                ++decodedOnFrameThread_;
+                ++takenOver_;
+            }
+        }
+    }
 }
 
 void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load) {
@@ -169,16 +254,17 @@ void TextureCache::arrive(Texture2D& texture, const std::shared_ptr<Load>& load)
                 if (small.use_count() > 1) decodeHere(lock, *small);
             }
             done_.notify_all();  // the queue may have emptied (waitForLoads)
-            done_.wait(lock, [&] { return load->state == Load::DONE; });
+            awaitDecoding(lock, load);
         }
     }
-    if (load->pixels) {
-        if (!load->note.empty())
-            logOnce("image:" + load->name, "Image: picture \"%s\": %s", load->name.c_str(), load->note.c_str());
-        texture.adopt(std::move(load->pixels));
+    Load::Result& r = load->result;
+    if (r.pixels) {
+        if (!r.note.empty())
+            logOnce("image:" + load->name, "Image: picture \"%s\": %s", load->name.c_str(), r.note.c_str());
+        texture.adopt(std::move(r.pixels));
         return;
     }
-    logOnce("image:" + load->name, "Image: cannot read picture \"%s\": %s", load->name.c_str(), load->error.c_str());
+    logOnce("image:" + load->name, "Image: cannot read picture \"%s\": %s", load->name.c_str(), r.error.c_str());
     // The labelled placeholder, stretched to the size the header gave.
     Texture2D* small = createPlaceholder(load->name);
     const std::vector<uint8_t> cells = small->readPixels(false);
@@ -203,14 +289,19 @@ void TextureCache::finishLoads() {
         queue_.pop_front();
         if (load.use_count() > 1) decodeHere(lock, *load);
     }
-    done_.wait(lock, [this] { return busy_ == 0; });
+    while (!inProgress_.empty()) awaitDecoding(lock, std::shared_ptr<Load>(inProgress_.front()));
     done_.notify_all();
 }
 
 bool TextureCache::waitForLoads(double seconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     return done_.wait_for(lock, std::chrono::duration<double>(seconds),
-                          [this] { return queue_.empty() && busy_ == 0; });
+                          [this] { return queue_.empty() && inProgress_.empty(); });
+}
+
+size_t TextureCache::picturesInProgress() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return inProgress_.size();
 }
 
 uint64_t TextureCache::picturesDecoded() const {

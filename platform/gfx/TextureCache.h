@@ -20,14 +20,10 @@
 // little gain: a scene names a handful of large pictures); on one core the
 // single thread takes the idle rest of each frame. The largest picture
 // waiting is taken first (it takes longest, and the background is what a
-// first frame draws first). The threads keep the priority of the thread
-// that starts them: a frame that has to wait for one never waits on a
-// thread starved by other work on the machine (a lower priority left them
-// next to nothing beside busy processes, and the scene changes that wait
-// for their pictures, Director.h, keep the frames short without it). The
-// threads are named "dino-decode" (kDecodingThreadName) for profilers. The
-// decoded pixels are handed to the texture on the frame thread, the first
-// time the texture's pixels are needed (drawing, reading, hit tests; a quad that draws nothing, squashed,
+// first frame draws first). The threads are named "dino-decode"
+// (kDecodingThreadName) for profilers. The decoded pixels are handed to the
+// texture on the frame thread, the first time the texture's pixels are
+// needed (drawing, reading, hit tests; a quad that draws nothing, squashed,
 // see-through or off the screen, does not need them, so a scene entered
 // without a transition waits only for what its first frame shows): if a
 // decoding thread has finished it, that is a pointer swap; if one is on that
@@ -36,6 +32,19 @@
 // has begun it, the frame thread decodes it itself. So what is drawn never
 // depends on the timing, only the cost of the frame does. A picture asked for
 // again while it loads is the same texture and is decoded once.
+// - Priority (setDecodesInBackground; the device's surface turns it on): in
+//   the background the threads run ten nice steps below the thread that
+//   starts them, as the host's own background threads do, so that where the
+//   frame and a decoding thread want one core the frame goes first (on one
+//   core a scene built under a fade otherwise shares the frames' core with
+//   its decoding). A thread that low can be starved by other work on the
+//   machine, so a frame never just waits for one: while it waits it watches
+//   the thread's CPU time, and when over kStarvedAfter the thread has run
+//   for less than half that time, the frame decodes the picture itself, at
+//   its own priority (the thread's decoding, when it ends, is dropped). Off
+//   (tests, the harness) the threads keep the priority of the thread that
+//   starts them; changing it stops them, and the next picture starts them
+//   again.
 // - A picture declared in memory (tests), and a file whose header does not
 //   read (not PNG or JPEG, cut short, over the size limit), load at once as
 //   before: its picture, or the placeholder.
@@ -60,6 +69,7 @@
 // those last asked for while the popped scene was on top. A push lets go of
 // nothing: the covered scene comes back. Textures held by anything (nodes,
 // the skeleton cache's atlases, globals) have more references and stay.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -81,6 +91,8 @@ class TextureCache {
 public:
     static constexpr int kPlaceholderSize = 64;
     static constexpr const char* kDecodingThreadName = "dino-decode";
+    static constexpr int kBackgroundNice = 10;  // nice steps below the thread that starts them
+    static constexpr std::chrono::milliseconds kStarvedAfter{2};
 
     static TextureCache& instance();
     ~TextureCache();
@@ -110,12 +122,16 @@ public:
     size_t size() const { return textures_.size(); }
 
     // Decodes (on the calling thread) every picture still waiting and waits
-    // for the ones the decoding threads are on: afterwards no texture is
-    // pending.
+    // for the ones the decoding threads are on (taking over any a starved
+    // thread is on): afterwards no texture is pending.
     void finishLoads();
     // finishLoads, then the decoding threads stopped (they start again with
     // the next picture). Run before every fork.
     void stopDecodingThreads();
+    // The decoding threads' priority: below the frames' when on (see
+    // "Priority" above).
+    void setDecodesInBackground(bool on);
+    bool decodesInBackground() const;
     // How many decoding threads the cache starts: the cores this process may
     // run on, less one, from 1 to 3.
     static int decodingThreads();
@@ -123,10 +139,15 @@ public:
     // passed; true when nothing is left. For the benchmarks, which give the
     // threads the idle rest of each frame as a device's display would.
     bool waitForLoads(double seconds);
+    // How many pictures the decoding threads are on at this moment.
+    size_t picturesInProgress() const;
     // Pictures decoded from files since the process started, and how many of
     // them the frame thread decoded itself because they were needed first.
     uint64_t picturesDecoded() const;
+    // Those include the pictures a frame took over from a starved decoding
+    // thread, counted also on their own.
     uint64_t picturesDecodedOnFrameThread() const { return decodedOnFrameThread_; }
+    uint64_t picturesTakenOver() const { return takenOver_; }
 
     // A new placeholder texture (one reference, the caller's).
     static Texture2D* createPlaceholder(const std::string& name);
@@ -142,9 +163,13 @@ private:
     void startLoad(const std::string& name, Texture2D* texture, std::vector<uint8_t> bytes);
     void arrive(Texture2D& texture, const std::shared_ptr<Load>& load);
     void decodeLoop();
-    // Decodes a load taken off the queue on the calling thread, the lock
-    // released meanwhile.
-    void decodeHere(std::unique_lock<std::mutex>& lock, Load& load);
+    // Decodes a load on the calling thread, the lock released meanwhile. The
+    // first decoding of a load to end gives it its result (true); a later
+    // one is dropped.
+    bool decodeHere(std::unique_lock<std::mutex>& lock, Load& load);
+    // On the frame thread: until the decoding thread that is on `load` has
+    // finished it, or decoded here if that thread is starved.
+    void awaitDecoding(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Load>& load);
     const Entry* entryOf(const Texture2D* texture) const;
 
     std::map<std::string, Entry> textures_;
@@ -156,9 +181,11 @@ private:
     std::deque<std::shared_ptr<Load>> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
-    int busy_ = 0;  // loads the decoding threads are on
+    bool background_ = false;
+    std::vector<std::shared_ptr<Load>> inProgress_;  // the loads the decoding threads are on
     uint64_t decoded_ = 0;
     uint64_t decodedOnFrameThread_ = 0;
+    uint64_t takenOver_ = 0;
 };
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/core/GLView.h"
 #include "platform/core/Log.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace platform {
@@ -46,6 +47,7 @@ void HostSurface::init(int width, int height) {
     launched_ = true;
     d->setPictureWait(kPictureWait);
     KeyValueStore::instance().setSavesInBackground(true);
+    TextureCache::instance().setDecodesInBackground(true);
     Application* app = Application::getInstance();
     if (!app) {
         log("HostSurface: no application to launch");

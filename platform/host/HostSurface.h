@@ -18,8 +18,9 @@ public:
     // to half a second for the next scene's pictures (Director.h: the frames
     // meanwhile show the leaving scene, instead of one frame that stalls
     // while they decode), has the store save in the background
-    // (KeyValueStore.h: no frame waits for the disk), and launches the
-    // application;
+    // (KeyValueStore.h: no frame waits for the disk), has pictures decode
+    // at a background priority (TextureCache.h: the frames go first), and
+    // launches the application;
     // later (the surface was made again, the window was resized) the view
     // stays and only its frame size changes. Sizes below 1 are taken as 1.
     void init(int width, int height);

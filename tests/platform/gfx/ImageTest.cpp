@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csetjmp>
@@ -898,34 +899,81 @@ TEST_F(Images, DecodingThreadsFollowTheCoresAndEachPictureComesOutWhole) {
     }
 }
 
-// The decoding threads are named for profilers and keep the priority of
-// the thread that started them: a frame waiting for one never waits on a
-// thread starved by other work.
-TEST_F(Images, DecodingThreadsKeepTheFrameThreadsPriority) {
-    TextureCache& cache = TextureCache::instance();
-    FileUtils::instance().addMemoryFile("named.png", png(gradient(64, 48), 64, 48));
-    cache.addImage("named.png");
-    ASSERT_TRUE(cache.waitForLoads(kLoadBound));  // a decoding thread has taken it
-    errno = 0;
-    const int mine = getpriority(PRIO_PROCESS, 0);
-    ASSERT_EQ(errno, 0);
-    int named = 0;
+// The nice values of the decoding threads now running (the 19th field of
+// their stat, counted after the name's ")").
+std::vector<int> decodingThreadsNice() {
+    std::vector<int> nice;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
         if (name != TextureCache::kDecodingThreadName) continue;
-        ++named;
-        // The nice value is the 19th field of stat, counted after the name's ")".
         std::ifstream statFile(task.path() / "stat");
         std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
         std::istringstream fields(stat.substr(stat.rfind(')') + 2));
         std::string field;
         for (int i = 3; i <= 19; ++i) fields >> field;
-        EXPECT_EQ(std::stoi(field), mine) << task.path();
+        nice.push_back(std::stoi(field));
     }
-    EXPECT_GE(named, 1);
-    EXPECT_LE(named, TextureCache::decodingThreads());
+    return nice;
+}
+
+// The decoding threads are named for profilers. A launch (the harness) keeps
+// them at the priority of the thread that started them; in the background
+// (the device's surface) they run ten nice steps lower, nineteen at most.
+TEST_F(Images, DecodingThreadsRunAtTheFramesPriorityOrTenStepsBelow) {
+    TextureCache& cache = TextureCache::instance();
+    EXPECT_FALSE(cache.decodesInBackground());
+    errno = 0;
+    const int mine = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    int round = 0;
+    for (const bool background : {false, true, false}) {
+        SCOPED_TRACE(background ? "in the background" : "at the frames' priority");
+        cache.setDecodesInBackground(background);
+        EXPECT_EQ(cache.decodesInBackground(), background);
+        const std::string name = "named" + std::to_string(++round) + ".png";
+        FileUtils::instance().addMemoryFile(name, png(gradient(64, 48), 64, 48));
+        cache.addImage(name);
+        ASSERT_TRUE(cache.waitForLoads(kLoadBound));  // a decoding thread has taken it
+        const std::vector<int> nice = decodingThreadsNice();
+        EXPECT_GE(nice.size(), 1u);
+        EXPECT_LE(nice.size(), static_cast<size_t>(TextureCache::decodingThreads()));
+        for (int n : nice) EXPECT_EQ(n, background ? std::min(mine + 10, 19) : mine);
+    }
+}
+
+// A decoding thread in the background can be starved by other work: a frame
+// that needs the picture it is on does not wait for it but decodes the
+// picture itself. Here two busy threads at the frame's priority share the
+// one core with it and with the decoding thread.
+TEST_F(Images, AFrameTakesOverAPictureFromAStarvedDecodingThread) {
+    OnCores cores;
+    cores.keepTo(1);
+    TextureCache& cache = TextureCache::instance();
+    cache.setDecodesInBackground(true);
+    FileUtils::instance().addMemoryFile("starved.png", png(gradient(800, 600), 800, 600));
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> busy;
+    for (int i = 0; i < 2; ++i)
+        busy.emplace_back([&stop] {
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    const uint64_t takenOver = cache.picturesTakenOver();
+    Texture2D* t = cache.addImage("starved.png");
+    for (int i = 0; i < 10000 && cache.picturesInProgress() == 0; ++i)  // bounded: 10 s
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const size_t onIt = cache.picturesInProgress();
+    const bool arrived = t->hasPixels();
+    stop = true;
+    for (std::thread& b : busy) b.join();
+    ASSERT_EQ(onIt, 1u) << "the decoding thread never took the picture";
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(cache.picturesTakenOver() - takenOver, 1u);
+    expectGradient(t, 800, 600);
+    EXPECT_TRUE(cache.waitForLoads(kLoadBound));  // bounded: the thread's own decoding is dropped
+    cache.setDecodesInBackground(false);
 }
 
 // A frame that waits for a large picture a decoding thread is on decodes

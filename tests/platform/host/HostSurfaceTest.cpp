@@ -11,6 +11,7 @@
 #include "platform/events/EventListener.h"
 #include "platform/events/Touch.h"
 #include "platform/harness/Harness.h"
+#include "platform/gfx/TextureCache.h"
 #include "platform/host/HostSurface.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -101,6 +102,7 @@ TEST_F(HostSurfaceTest, FirstInitMakesTheViewAndLaunchesLaterOnesOnlyResize) {
     EXPECT_EQ(d->getWinSize().width, 1024);  // the game set its design size
     EXPECT_EQ(d->getPictureWait(), 0.5);      // a scene change may wait half a second for its pictures
     EXPECT_TRUE(platform::KeyValueStore::instance().savesInBackground());  // no frame waits for the disk
+    EXPECT_TRUE(platform::TextureCache::instance().decodesInBackground());  // the frames go first
 
     surface.init(800, 600);  // the surface was made again
     EXPECT_EQ(d->getOpenGLView(), view);
