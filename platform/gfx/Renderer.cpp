@@ -17,7 +17,7 @@
 namespace platform {
 
 struct Renderer::Command {
-    enum Kind { QUAD, TRIANGLES, RECT, CLEAR, MASK, CUSTOM, PUSH, POP, CLIP } kind = QUAD;
+    enum Kind { QUAD, TRIANGLES, RECT, CLEAR, MASK, CUSTOM, OFFSCREEN, PUSH, POP, CLIP } kind = QUAD;
     RefPtr<Texture2D> texture;
     TexturedQuad quad;
     std::vector<TexturedVertex> vertices;
@@ -236,25 +236,57 @@ std::vector<char> Renderer::hiddenCommands() {
     std::vector<char> hidden;
     if (stack_.size() != 1 || !stack_.front().raster.image || stack_.front().clipped) return hidden;
     if (!std::all_of(colorMask_, colorMask_ + 4, [](bool on) { return on; })) return hidden;
-    size_t runStart = 0;
-    int depth = 0;  // render targets and clips begun and not ended
+    // The targets as they will be bound when each command runs: the window,
+    // render targets pushed on it, clips (in which nothing counts as hidden).
+    struct Level {
+        Bound bound;
+        bool judged;     // covers in it are looked for
+        size_t runStart;  // the first command of its present run
+    };
+    std::vector<Level> levels;
+    levels.push_back({stack_.front(), true, 0});
     for (size_t i = 0; i < queue_.size(); ++i) {
         const Command& c = queue_[i];
-        if (c.kind == Command::PUSH || c.kind == Command::CLIP) ++depth;
-        if (c.kind == Command::POP) depth = std::max(0, depth - 1);
-        bool plain = c.kind == Command::QUAD || c.kind == Command::TRIANGLES || c.kind == Command::RECT ||
-                     c.kind == Command::CLEAR;
-        if (!plain || depth > 0) {
-            // A callback may read the framebuffer; targets, clips and masks
-            // change what drawing does: drawing before them stays.
-            runStart = i + 1;
+        if (c.kind == Command::OFFSCREEN) continue;  // runs whatever covers the window
+        Level& level = levels.back();
+        if (c.kind == Command::PUSH || c.kind == Command::CLIP) {
+            // What the target or the clip draws goes on to be used after it:
+            // drawing before it stays.
+            level.runStart = i + 1;
+            Level inner{{}, false, i + 1};
+            if (c.kind == Command::PUSH) {
+                inner.bound = targetBound(c);
+                // A render target judged as the window is: the whole of its
+                // texture drawn into (a clear of it clears all of it).
+                const RasterTarget& r = inner.bound.raster;
+                inner.judged = r.image && r.clipX0 == 0 && r.clipY0 == 0 &&
+                               r.clipX1 == pixman_image_get_width(r.image) &&
+                               r.clipY1 == pixman_image_get_height(r.image);
+            }
+            levels.push_back(std::move(inner));
             continue;
         }
-        if (c.kind == Command::QUAD && coversWindow(c, stack_.front())) {
+        if (c.kind == Command::POP) {
+            if (levels.size() > 1) levels.pop_back();
+            levels.back().runStart = i + 1;
+            continue;
+        }
+        bool plain = c.kind == Command::QUAD || c.kind == Command::TRIANGLES || c.kind == Command::RECT ||
+                     c.kind == Command::CLEAR;
+        if (!plain) {
+            // A callback may read the framebuffer; masks change what drawing
+            // does: drawing before them stays.
+            level.runStart = i + 1;
+            continue;
+        }
+        if (level.judged && c.kind == Command::QUAD && coversWindow(c, level.bound)) {
             hidden.resize(queue_.size(), 0);
-            std::fill(hidden.begin() + static_cast<ptrdiff_t>(runStart), hidden.begin() + static_cast<ptrdiff_t>(i), 1);
-            skipped_ += static_cast<uint64_t>(i - runStart);
-            runStart = i;
+            for (size_t k = level.runStart; k < i; ++k)
+                if (queue_[k].kind != Command::OFFSCREEN) {
+                    hidden[k] = 1;
+                    ++skipped_;
+                }
+            level.runStart = i;
         }
     }
     return hidden;
@@ -326,10 +358,14 @@ void Renderer::setColorMask(bool red, bool green, bool blue, bool alpha) {
     enqueue(std::move(c));
 }
 
-void Renderer::addCommand(std::function<void()> fn) {
+void Renderer::addCommand(std::function<void()> fn) { enqueueCallback(true, std::move(fn)); }
+
+void Renderer::addOffscreenCommand(std::function<void()> fn) { enqueueCallback(false, std::move(fn)); }
+
+void Renderer::enqueueCallback(bool onFramebuffer, std::function<void()> fn) {
     if (!fn) return;
     Command c;
-    c.kind = Command::CUSTOM;
+    c.kind = onFramebuffer ? Command::CUSTOM : Command::OFFSCREEN;
     c.fn = std::move(fn);
     enqueue(std::move(c));
 }
@@ -401,6 +437,22 @@ const Renderer::Bound& Renderer::bound() const {
     return stack_.empty() ? none : stack_.back();
 }
 
+Renderer::Bound Renderer::targetBound(const Command& push) {
+    Bound b;
+    b.texture = push.texture;
+    b.view = toAffine(push.target.designToPixels);
+    b.bottomRowFirst = push.target.bottomRowFirst;
+    Texture2D* t = push.texture.get();
+    if (t && t->pixmanImage()) {
+        b.raster.image = t->pixmanImage();
+        b.raster.clipX0 = std::max(0, push.target.clipX);
+        b.raster.clipY0 = std::max(0, push.target.clipY);
+        b.raster.clipX1 = std::min(t->getPixelsWide(), push.target.clipX + push.target.clipW);
+        b.raster.clipY1 = std::min(t->getPixelsHigh(), push.target.clipY + push.target.clipH);
+    }
+    return b;
+}
+
 Renderer::Bound Renderer::windowBound() const {
     Bound b;
     if (!window_ || !window_->pixmanImage()) return b;
@@ -416,22 +468,9 @@ void Renderer::execute(Command& c) {
     RasterPaint paint;
     std::copy(colorMask_, colorMask_ + 4, paint.mask);
     switch (c.kind) {
-    case Command::PUSH: {
-        Bound b;
-        b.texture = c.texture;
-        b.view = toAffine(c.target.designToPixels);
-        b.bottomRowFirst = c.target.bottomRowFirst;
-        Texture2D* t = c.texture.get();
-        if (t && t->pixmanImage()) {
-            b.raster.image = t->pixmanImage();
-            b.raster.clipX0 = std::max(0, c.target.clipX);
-            b.raster.clipY0 = std::max(0, c.target.clipY);
-            b.raster.clipX1 = std::min(t->getPixelsWide(), c.target.clipX + c.target.clipW);
-            b.raster.clipY1 = std::min(t->getPixelsHigh(), c.target.clipY + c.target.clipH);
-        }
-        stack_.push_back(std::move(b));
+    case Command::PUSH:
+        stack_.push_back(targetBound(c));
         break;
-    }
     case Command::POP:
         if (stack_.size() > 1) stack_.pop_back();
         break;
@@ -459,6 +498,7 @@ void Renderer::execute(Command& c) {
         std::copy(c.mask, c.mask + 4, colorMask_);
         break;
     case Command::CUSTOM:
+    case Command::OFFSCREEN:
         c.fn();
         break;
     case Command::CLEAR: {

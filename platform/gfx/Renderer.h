@@ -30,6 +30,9 @@
 //   setColorMask                      which channels later drawing writes
 //   addCommand                        a callback run in queue order; it may
 //                                     readPixel the bound framebuffer
+//   addOffscreenCommand               a callback that only draws into
+//                                     pictures of its own (a particle
+//                                     system's canvas), never the framebuffer
 // Colour arguments are straight (not premultiplied): the colour multiplies
 // the picture (tint) and the opacity scales it. Textures keep pixels
 // premultiplied; sampling is the texture's (bilinear or nearest). A picture
@@ -149,6 +152,7 @@ public:
     // later drawing and clears, until switched on again.
     void setColorMask(bool red, bool green, bool blue, bool alpha);
     void addCommand(std::function<void()> fn);
+    void addOffscreenCommand(std::function<void()> fn);
 
     // --- render targets (queued; render textures use them) ---------------------
     void pushRenderTarget(const RenderTarget& target);
@@ -234,12 +238,18 @@ private:
     struct Command;
     struct Bound;
     void enqueue(Command&& c);
+    void enqueueCallback(bool onFramebuffer, std::function<void()> fn);
     // Drawing on the window that a later opaque picture covering the whole
     // window hides is never seen, so render() skips it (its pictures are not
     // even decoded): runs of plain drawing (quads, triangles, rectangles,
     // clears) on the unclipped window under such a quad, with nothing else
     // between (a callback may read the framebuffer; render targets, clips and
-    // colour masks change what drawing does). One flag a queued command.
+    // colour masks change what drawing does); an off-screen callback neither
+    // breaks a run nor is skipped (what it draws may show elsewhere). The
+    // same holds inside a render target drawn into whole (a transition's
+    // picture of a scene): drawing on it that a later opaque picture covering
+    // all of it hides. Inside a clip nothing is skipped. One flag a queued
+    // command.
     // Pictures are judged opaque before the queue runs. The pictures queued
     // callbacks change (particle canvases, clip layers) are render targets,
     // which never count as covers; a callback that changed another picture's
@@ -249,6 +259,7 @@ private:
     void execute(Command& c);
     const Bound& bound() const;
     Bound windowBound() const;
+    static Bound targetBound(const Command& push);
     void ensureWindow();
     // Queues the end of a render target or clip rectangle counted by depth.
     void popQueued(int& depth, const char* what);

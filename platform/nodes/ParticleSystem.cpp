@@ -650,7 +650,7 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& transform, 
     const bool additive = def_.blendFunc.dst == BlendFactor::ONE;
     RefPtr<Texture2D> canvas = canvas_;
     RefPtr<Texture2D> texture(texture_);
-    renderer.addCommand([canvas, bx0, by0, bw, bh, texture, sparks, additive] {
+    renderer.addOffscreenCommand([canvas, bx0, by0, bw, bh, texture, sparks, additive] {
         splatSparks(canvas.get(), bx0, by0, bw, bh, texture.get(), *sparks, additive);
     });
     TexturedQuad q;

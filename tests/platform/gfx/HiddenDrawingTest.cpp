@@ -2,8 +2,9 @@
 // (whack-a-dinosaur's hit pads lie under its background), and nothing that
 // could show is: a picture that is faded, has one see-through texel, falls a
 // pixel short, is turned, clipped or drawn with a channel switched off hides
-// nothing, and drawing into a render texture or read back by a callback
-// before the cover still happens.
+// nothing, and drawing into a render texture (unless covered there) or read
+// back by a callback before the cover still happens (a callback that draws only into a picture
+// of its own runs, and hides nothing from the cover).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,6 +170,16 @@ TEST_F(HiddenDrawing, RenderTexturesAndCallbacksBeforeTheCoverStillSeeTheirDrawi
               0u);
     EXPECT_GE(seen.r, 254) << gfxtest::str(seen);
 
+    // A callback that draws only into a picture of its own (a particle
+    // system's canvas) runs under the cover and leaves what lies under it hidden.
+    bool ran = false;
+    EXPECT_EQ(frame([&] {
+                  renderer.addOffscreenCommand([&] { ran = true; });
+                  renderer.drawQuad(quadOf(blue.get(), 0, 0));
+              }),
+              2u);
+    EXPECT_TRUE(ran);
+
     // Inside a render texture larger than the window, a picture covering
     // the window's area is not a cover: the red beyond it stays.
     RefPtr<Texture2D> canvas(new Texture2D());
@@ -181,17 +192,31 @@ TEST_F(HiddenDrawing, RenderTexturesAndCallbacksBeforeTheCoverStillSeeTheirDrawi
     target.designToPixels.ty = 2 * kWindowH;
     target.clipW = 2 * kWindowW;
     target.clipH = 2 * kWindowH;
-    renderer.beginFrame(Color4F(0, 0, 0, 1));
-    renderer.pushRenderTarget(target);
-    renderer.drawQuad(quadOf(wide.get(), 0, 0));
-    renderer.drawQuad(quadOf(blue.get(), 0, 0));
-    renderer.popRenderTarget();
-    renderer.endFrame();
-    std::vector<uint8_t> px = canvas->readPixels(false);
-    // Texel (100, 10) from the top lies beyond the blue picture.
-    const uint8_t* p = &px[(static_cast<size_t>(10) * 2 * kWindowW + 100) * 4];
-    EXPECT_EQ(p[0], 255);
-    EXPECT_EQ(p[2], 0);
+    RefPtr<Texture2D> wideBlue = picture(2 * kWindowW, 2 * kWindowH, Color4B(0, 0, 255, 255));
+    // The red over the render target, then `cover`; the count of drawing
+    // hidden, and texel (100, 10) from the top, which lies beyond a
+    // window-sized picture.
+    auto drawInto = [&](Texture2D* cover, Color4B& texel) {
+        const uint64_t before = renderer.hiddenDrawing();
+        renderer.beginFrame(Color4F(0, 0, 0, 1));
+        renderer.pushRenderTarget(target);
+        renderer.drawQuad(quadOf(wide.get(), 0, 0));
+        renderer.drawQuad(quadOf(cover, 0, 0));
+        renderer.popRenderTarget();
+        renderer.endFrame();
+        const std::vector<uint8_t> px = canvas->readPixels(false);
+        const uint8_t* p = &px[(static_cast<size_t>(10) * 2 * kWindowW + 100) * 4];
+        texel = Color4B(p[0], p[1], p[2], p[3]);
+        return renderer.hiddenDrawing() - before;
+    };
+    Color4B texel;
+    EXPECT_EQ(drawInto(blue.get(), texel), 0u);
+    EXPECT_EQ(texel, Color4B(255, 0, 0, 255)) << gfxtest::str(texel);
+    // A picture covering the whole render target (a transition's picture of
+    // a scene under its opaque background) hides the drawing before it there,
+    // and the target holds the cover.
+    EXPECT_EQ(drawInto(wideBlue.get(), texel), 1u);
+    EXPECT_EQ(texel, Color4B(0, 0, 255, 255)) << gfxtest::str(texel);
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include "platform/core/Scene.h"
 #include "platform/files/FileUtils.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
 #include "platform/harness/Harness.h"
 #include "platform/nodes/ParticleSystem.h"
+#include "platform/nodes/Sprite.h"
 
 using namespace platform;
 
@@ -375,4 +377,32 @@ TEST_F(ParticleDrawing, SparksShowTheirColoursWhereTheyAre) {
     ps->setOpacity(0);
     gfxtest::drawFrame(ps);
     EXPECT_EQ(gfxtest::pixel(32, 24), Color4B(0, 0, 0, 255));
+}
+
+// Sparks under an opaque picture over the whole window (the blast of a bomb
+// under whack-a-dinosaur's background) are hidden with everything under
+// them: their canvas does not keep the drawing before it on the screen.
+TEST_F(ParticleDrawing, SparksUnderAnOpaquePictureOverTheWindowHideNothingFromIt) {
+    Image::declareSolid("spark.png", 4, 4, 255, 255, 255, 255);
+    Image::declareSolid("under.png", 16, 16, 0, 255, 0, 255);
+    Image::declareSolid("cover.png", gfxtest::kWindowW, gfxtest::kWindowH, 0, 0, 255, 255);
+    addFile("red.plist", particlePlist({{"duration", "-1"}, {"startColorGreen", "0"}, {"startColorBlue", "0"},
+                                        {"finishColorGreen", "0"}, {"finishColorBlue", "0"}}));
+    Node* root = Node::create();
+    Sprite* under = Sprite::create("under.png");
+    under->setPosition(32, 24);
+    root->addChild(under);
+    ParticleSystem* ps = ParticleSystem::create("red.plist");
+    ps->setPositionType(ParticleSystem::PositionType::GROUPED);
+    ps->setPosition(32, 24);
+    ps->update(0.1);
+    ASSERT_GT(ps->getParticleCount(), 0);
+    root->addChild(ps);
+    Sprite* cover = Sprite::create("cover.png");
+    cover->setPosition(gfxtest::kWindowW / 2.0f, gfxtest::kWindowH / 2.0f);
+    root->addChild(cover);
+    const uint64_t before = Renderer::instance().hiddenDrawing();
+    gfxtest::drawFrame(root);
+    EXPECT_EQ(Renderer::instance().hiddenDrawing() - before, 3u) << "the clear, the green picture and the sparks";
+    EXPECT_EQ(gfxtest::pixel(32, 24), Color4B(0, 0, 255, 255));
 }
