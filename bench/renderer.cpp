@@ -21,6 +21,9 @@
 //                           and in y, against the whole-pixel 1:1 blend,
 //                           and drawn from its half-shifted copy ("copied",
 //                           as a sprite drawn there again is)
+//   BM_ScaledQuads          a picture only scaled, faded and not: pixman's
+//                           scaled path against ours
+//   BM_ScaledSpans          the span loop alone on it, SSE2 against AVX2
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -35,6 +38,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
+#include "platform/gfx/BilinearSpans.h"
 #include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
@@ -350,6 +354,32 @@ void BM_ScaledQuads(benchmark::State& state) {
     byTurns(state, MappedQuad::boxPixels(f), {{"pixman", byPixman(draw)}, {"spans", bySpans(draw)}});
 }
 BENCHMARK(BM_ScaledQuads)->Args({137, 255})->Args({137, 200})->Args({70, 255})->Args({70, 200})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The span loop alone on the same scaled picture, by its SSE2 and its AVX2
+// forms (the same where the processor has no AVX2).
+void BM_ScaledSpans(benchmark::State& state) {
+    MappedQuad q;
+    Affine2D f = MappedQuad::map(0, state.range(0) / 100.0, 0.25, 0.25);
+    RasterPaint paint;
+    paint.opacity = static_cast<uint8_t>(state.range(1));
+    Affine2D inv = f.inverse();
+    const double pixels = MappedQuad::boxPixels(f);
+    const int side = static_cast<int>(std::sqrt(pixels));
+    SpanTarget t;
+    t.bits = pixman_image_get_data(q.target);
+    t.strideWords = kW;
+    t.x0 = 512 - side / 2;
+    t.y0 = 384 - side / 2;
+    t.x1 = t.x0 + side;
+    t.y1 = t.y0 + side;
+    SpanSource s = BilinearSpans::sourceOf(q.picture->pixmanImage(), 0, 0, 300, 300, SpanSource::kPad);
+    auto by = [&](SpanKernel k) {
+        return [&, k] { BilinearSpans::draw(s, FixedAffine::fromDouble(inv), t, SpanPaint::from(paint), k); };
+    };
+    byTurns(state, static_cast<double>(side) * side, {{"sse2", by(SpanKernel::kSse2)}, {"best", by(SpanKernel::kBest)}});
+}
+BENCHMARK(BM_ScaledSpans)->Args({137, 255})->Args({137, 200})->Args({70, 200})->Args({104, 254})
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
