@@ -21,6 +21,12 @@
 //                           and in y, against the whole-pixel 1:1 blend,
 //                           and drawn from its half-shifted copy ("copied",
 //                           as a sprite drawn there again is)
+//   BM_ScaledQuads          a picture only scaled, faded and not: pixman's
+//                           scaled path against ours
+//   BM_ScaledSpans          the span loop alone on it, SSE2 against AVX2
+//   BM_ScaledBackground     a window-sized picture without alpha grown 1.1
+//                           and 1.25 times, plain and faded: pixman against
+//                           both forms of the span loop
 #include <benchmark/benchmark.h>
 
 #include <pixman.h>
@@ -35,6 +41,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/core/Ref.h"
+#include "platform/gfx/BilinearSpans.h"
 #include "platform/gfx/Rasterizer.h"
 #include "platform/gfx/Renderer.h"
 #include "platform/gfx/Texture2D.h"
@@ -350,6 +357,65 @@ void BM_ScaledQuads(benchmark::State& state) {
     byTurns(state, MappedQuad::boxPixels(f), {{"pixman", byPixman(draw)}, {"spans", bySpans(draw)}});
 }
 BENCHMARK(BM_ScaledQuads)->Args({137, 255})->Args({137, 200})->Args({70, 255})->Args({70, 200})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The span loop alone on the same scaled picture, by its SSE2 and its AVX2
+// forms (the same where the processor has no AVX2).
+void BM_ScaledSpans(benchmark::State& state) {
+    MappedQuad q;
+    Affine2D f = MappedQuad::map(0, state.range(0) / 100.0, 0.25, 0.25);
+    RasterPaint paint;
+    paint.opacity = static_cast<uint8_t>(state.range(1));
+    Affine2D inv = f.inverse();
+    const double pixels = MappedQuad::boxPixels(f);
+    const int side = static_cast<int>(std::sqrt(pixels));
+    SpanTarget t;
+    t.bits = pixman_image_get_data(q.target);
+    t.strideWords = kW;
+    t.x0 = 512 - side / 2;
+    t.y0 = 384 - side / 2;
+    t.x1 = t.x0 + side;
+    t.y1 = t.y0 + side;
+    SpanSource s = BilinearSpans::sourceOf(q.picture->pixmanImage(), 0, 0, 300, 300, SpanSource::kPad);
+    auto by = [&](SpanKernel k) {
+        return [&, k] { BilinearSpans::draw(s, FixedAffine::fromDouble(inv), t, SpanPaint::from(paint), k); };
+    };
+    byTurns(state, static_cast<double>(side) * side, {{"sse2", by(SpanKernel::kSse2)}, {"best", by(SpanKernel::kBest)}});
+}
+// A window-sized background without alpha, grown as the egg's zoom grows
+// it: pixman's scaled path against the span loop's two forms.
+void BM_ScaledBackground(benchmark::State& state) {
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, nullptr, 0);
+    pixman_image_t* background = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, nullptr, 0);
+    uint32_t* px = pixman_image_get_data(background);
+    for (int i = 0; i < kW * kH; ++i) px[i] = static_cast<uint32_t>(i) * 2654435761u;
+    const double scale = state.range(0) / 100.0;
+    Affine2D f{scale, 0, 0, scale, kW / 2.0 - scale * kW / 2, kH / 2.0 - scale * kH / 2};
+    RasterPaint paint;
+    paint.opacity = static_cast<uint8_t>(state.range(1));
+    RasterTarget rt;
+    rt.image = target;
+    rt.clipX1 = kW;
+    rt.clipY1 = kH;
+    SpanTarget t;
+    t.bits = pixman_image_get_data(target);
+    t.strideWords = kW;
+    t.x1 = kW;
+    t.y1 = kH;
+    SpanSource s = BilinearSpans::sourceOf(background, 0, 0, kW, kH, SpanSource::kPad);
+    const FixedAffine inv = FixedAffine::fromDouble(f.inverse());
+    auto by = [&](SpanKernel k) { return [&, k] { BilinearSpans::draw(s, inv, t, SpanPaint::from(paint), k); }; };
+    byTurns(state, double(kW) * kH,
+            {{"pixman", byPixman([&] { Rasterizer::drawImage(rt, background, 0, 0, kW, kH, f, true, paint); })},
+             {"sse2", by(SpanKernel::kSse2)},
+             {"best", by(SpanKernel::kBest)}});
+    pixman_image_unref(background);
+    pixman_image_unref(target);
+}
+BENCHMARK(BM_ScaledBackground)->Args({110, 255})->Args({125, 255})->Args({110, 254})
+    ->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_ScaledSpans)->Args({137, 255})->Args({137, 200})->Args({70, 200})->Args({104, 254})
     ->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

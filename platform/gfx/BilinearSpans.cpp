@@ -702,12 +702,24 @@ DINO_AVX2 inline __m256i loadOrAvx2(const uint32_t* p, __m256i alpha) {
     return _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), alpha);
 }
 
+// A row's weights down, (128 - wy) and wy, in every 16-bit lane, and the
+// picture's alpha for texels without one.
+struct DownAvx2 {
+    __m256i up, down, alpha;
+    DINO_AVX2 DownAvx2(uint32_t wy, uint32_t alphaOr)
+        : up(_mm256_set1_epi16(static_cast<int16_t>(128 - wy))), down(_mm256_set1_epi16(static_cast<int16_t>(wy))),
+          alpha(_mm256_set1_epi32(static_cast<int>(alphaOr))) {}
+    // lerp4's first step for the 16-bit lanes of four texels of each row.
+    DINO_AVX2 __m256i blend(__m256i top, __m256i bottom) const {
+        return _mm256_add_epi16(_mm256_mullo_epi16(top, up), _mm256_mullo_epi16(bottom, down));
+    }
+};
+
 // Down by (up, down), then across by the pair of weights, for the 16-bit
 // lanes of two pixels in each half.
-DINO_AVX2 inline __m256i lerpHalvesAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, __m256i up, __m256i down,
+DINO_AVX2 inline __m256i lerpHalvesAvx2(__m256i tl, __m256i tr, __m256i bl, __m256i br, const DownAvx2& by,
                                         __m256i across) {
-    __m256i left = _mm256_add_epi16(_mm256_mullo_epi16(tl, up), _mm256_mullo_epi16(bl, down));
-    __m256i right = _mm256_add_epi16(_mm256_mullo_epi16(tr, up), _mm256_mullo_epi16(br, down));
+    __m256i left = by.blend(tl, bl), right = by.blend(tr, br);
     __m256i a = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(left, right), across), 14);
     __m256i b = _mm256_srli_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(left, right), across), 14);
     return _mm256_packs_epi32(a, b);
@@ -723,22 +735,81 @@ DINO_AVX2 void fetchShiftedAvx2(const RowPair& r, const Column* cols, uint32_t w
         return;
     }
     fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
-    const __m256i zero = _mm256_setzero_si256(), alpha = _mm256_set1_epi32(static_cast<int>(alphaOr));
-    const __m256i up = _mm256_set1_epi16(static_cast<int16_t>(128 - wy)),
-                  down = _mm256_set1_epi16(static_cast<int16_t>(wy));
+    const __m256i zero = _mm256_setzero_si256();
+    const DownAvx2 by(wy, alphaOr);
     const __m256i across = _mm256_set1_epi32(static_cast<int>(cols[first].weights));
     const uint32_t* t0 = r.top + cols[first].left - first;
     const uint32_t* t1 = r.bottom + cols[first].left - first;
     // Groups of eight, the last one ending at `last` (see groupsOf).
     for (int i = first;; i += 8) {
         if (i + 8 >= last) i = last - 8;
-        __m256i a = loadOrAvx2(t0 + i, alpha), b = loadOrAvx2(t0 + i + 1, alpha);
-        __m256i c = loadOrAvx2(t1 + i, alpha), d = loadOrAvx2(t1 + i + 1, alpha);
+        __m256i a = loadOrAvx2(t0 + i, by.alpha), b = loadOrAvx2(t0 + i + 1, by.alpha);
+        __m256i c = loadOrAvx2(t1 + i, by.alpha), d = loadOrAvx2(t1 + i + 1, by.alpha);
         __m256i lo = lerpHalvesAvx2(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero),
-                                    _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), up, down, across);
+                                    _mm256_unpacklo_epi8(c, zero), _mm256_unpacklo_epi8(d, zero), by, across);
         __m256i hi = lerpHalvesAvx2(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
-                                    _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), up, down, across);
+                                    _mm256_unpackhi_epi8(c, zero), _mm256_unpackhi_epi8(d, zero), by, across);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        if (i + 8 == last) break;
+    }
+    fetchColumnsPortable(r, cols + last, wy, alphaOr, n - last, out + last);
+}
+
+// Two samples of a scaled run from the picture's columns blended down:
+// each one's (left, right) channels, paired, by its weights across; four
+// 32-bit channels in each half.
+DINO_AVX2 inline __m256i acrossPairAvx2(const uint16_t* blended, int lo, const Column& a, const Column& b) {
+    const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                           0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    __m256i v = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + (a.left - lo) * 4))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(blended + (b.left - lo) * 4)), 1);
+    __m256i w = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32(static_cast<int>(a.weights))),
+                                        _mm_set1_epi32(static_cast<int>(b.weights)), 1);
+    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_shuffle_epi8(v, pairs), w), 14);
+}
+
+// fetchColumnsSse2 eight columns and eight samples a step, for runs with at
+// least two groups of eight inside the picture; shorter runs, and runs over
+// far more columns than pixels, go by SSE2.
+DINO_AVX2 void fetchColumnsAvx2(const RowPair& r, const Column* cols, uint32_t wy, uint32_t alphaOr, int first,
+                                int last, int n, uint32_t* out) {
+    const int lo = last > first ? std::min(cols[first].left, cols[last - 1].left) : 0;
+    const int m = last > first ? std::max(cols[first].right, cols[last - 1].right) - lo + 1 : 0;
+    if (last - first < 16 || m > kColumnsMax) {
+        fetchColumnsSse2(r, cols, wy, alphaOr, first, last, n, out);
+        return;
+    }
+    fetchColumnsPortable(r, cols, wy, alphaOr, first, out);
+    const __m256i zero = _mm256_setzero_si256();
+    const DownAvx2 by(wy, alphaOr);
+    alignas(32) uint16_t blended[(kColumnsMax + 8) * 4];
+    const uint32_t* t0 = r.top + lo;
+    const uint32_t* t1 = r.bottom + lo;
+    int j = 0;
+    for (; j + 8 <= m; j += 8) {
+        __m256i a = loadOrAvx2(t0 + j, by.alpha), c = loadOrAvx2(t1 + j, by.alpha);
+        // Columns j, j + 1 | j + 4, j + 5 and j + 2, j + 3 | j + 6, j + 7.
+        __m256i l = by.blend(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(c, zero));
+        __m256i h = by.blend(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(c, zero));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(blended + j * 4), _mm256_permute2x128_si256(l, h, 0x20));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(blended + j * 4 + 16), _mm256_permute2x128_si256(l, h, 0x31));
+    }
+    for (; j < m; ++j) {
+        uint32_t a = t0[j] | alphaOr, c = t1[j] | alphaOr;
+        for (int k = 0; k < 4; ++k)
+            blended[j * 4 + k] = static_cast<uint16_t>(((a >> (8 * k)) & 255) * (128 - wy) + ((c >> (8 * k)) & 255) * wy);
+    }
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    // Groups of eight, the last one ending at `last` (see groupsOf).
+    for (int i = first;; i += 8) {
+        if (i + 8 >= last) i = last - 8;
+        const Column* c = cols + i;
+        __m256i p0 = acrossPairAvx2(blended, lo, c[0], c[1]), p1 = acrossPairAvx2(blended, lo, c[2], c[3]);
+        __m256i p2 = acrossPairAvx2(blended, lo, c[4], c[5]), p3 = acrossPairAvx2(blended, lo, c[6], c[7]);
+        // Samples 0, 2, 4, 6 | 1, 3, 5, 7, put back in order.
+        __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(p0, p1), _mm256_packs_epi32(p2, p3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_permutevar8x32_epi32(bytes, order));
         if (i + 8 == last) break;
     }
     fetchColumnsPortable(r, cols + last, wy, alphaOr, n - last, out + last);
@@ -865,13 +936,23 @@ struct Kernel {
     void (*row)(const Texels&, int64_t, int64_t, int64_t, int64_t, int, uint32_t*, const uint8_t*, const SpanPaint&);
 };
 
-Kernel kernelFor(SpanKernel k) {
+bool hasAvx2() {
 #if DINO_SPANS_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (k == SpanKernel::kBest && avx2) return {fetchAvx2, fetchHalfAvx2, fetchColumnsSse2, fetchShiftedAvx2, blendRowAvx2, rowSse2};
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+Kernel kernelFor(SpanKernel k) {
+#if DINO_SPANS_AVX2
+    if (k == SpanKernel::kBest && hasAvx2())
+        return {fetchAvx2, fetchHalfAvx2, fetchColumnsAvx2, fetchShiftedAvx2, blendRowAvx2, rowSse2};
 #endif
 #if DINO_SPANS_SSE2
-    if (k == SpanKernel::kBest) return {fetchSse2, fetchHalfSse2, fetchColumnsSse2, fetchShiftedSse2, blendRowSse2, rowSse2};
+    if (k != SpanKernel::kPortable)
+        return {fetchSse2, fetchHalfSse2, fetchColumnsSse2, fetchShiftedSse2, blendRowSse2, rowSse2};
 #endif
     (void)k;
     return {fetchPortable, fetchHalfPortable, fetchColumnRun, fetchColumnRun, blendRowPortable, nullptr};
@@ -906,6 +987,8 @@ SpanPaint SpanPaint::from(const RasterPaint& p) {
     s.tint[3] = static_cast<uint8_t>(c.alpha >> 8);
     return s;
 }
+
+bool BilinearSpans::wideLoops() { return hasAvx2(); }
 
 bool BilinearSpans::takes(pixman_image_t* source, pixman_image_t* target) {
     if (!source || !target || pixman_image_get_format(target) != PIXMAN_a8r8g8b8) return false;

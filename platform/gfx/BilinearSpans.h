@@ -64,7 +64,10 @@ struct SpanPaint {
     static SpanPaint from(const RasterPaint& paint);
 };
 
-enum class SpanKernel { kBest, kPortable };
+// kBest: the widest loop the processor runs (AVX2 where it has it, else
+// SSE2 on x86-64, else portable); kSse2: the x86-64 loop without its AVX2
+// forms (the portable loop elsewhere); kPortable: plain C++.
+enum class SpanKernel { kBest, kSse2, kPortable };
 
 // Copies of a still picture's rectangles sampled half a texel across, down
 // or both: a sprite of odd size with a centred anchor, unscaled, lands on
@@ -116,6 +119,10 @@ public:
     static void draw(const SpanSource& source, const FixedAffine& map, const SpanTarget& target,
                      const SpanPaint& paint, SpanKernel kernel = SpanKernel::kBest,
                      HalfShiftedCopies* copies = nullptr);
+    // Whether kBest runs the AVX2 forms here. They draw pictures that are
+    // only scaled quicker than pixman's scaled path, with its pixels exactly
+    // when drawn plain (the rasterizer hands those here only then).
+    static bool wideLoops();
     // Whether pixman images of these formats can be drawn here.
     static bool takes(pixman_image_t* source, pixman_image_t* target);
     static SpanSource sourceOf(pixman_image_t* image, int sx, int sy, int sw, int sh, SpanSource::Edge edge);

@@ -302,13 +302,15 @@ void Rasterizer::drawImage(const RasterTarget& target, pixman_image_t* source, i
     if (inv.determinant() == 0) return;
     inv = snapped(inv);
 
-    // pixman's own scaled-bilinear path is as quick as ours for pictures
-    // that are only scaled, drawn plain; faded or tinted ones (which pixman
-    // draws slowly, worst from pictures without alpha), unscaled ones off the
+    // pixman's own scaled-bilinear path is as quick as our SSE2 loop for
+    // pictures that are only scaled, drawn plain (our AVX2 loop is quicker,
+    // with the same pixels); faded or tinted ones (which pixman draws
+    // slowly, worst from pictures without alpha), unscaled ones off the
     // pixel grid, quarter turns and everything turned come here.
     bool onlyScaled = inv.b == 0 && inv.c == 0 && !(inv.a == 1 && inv.d == 1);
     bool plain = paint.mode == BlendMode::NORMAL && paint.opacity == 255 && !paint.tinted();
-    if (!isIntegerTranslation(inv) && !(onlyScaled && plain) && spansTake(target, source, inv, bilinear, paint)) {
+    bool pixmanAsQuick = onlyScaled && plain && !BilinearSpans::wideLoops();
+    if (!isIntegerTranslation(inv) && !pixmanAsQuick && spansTake(target, source, inv, bilinear, paint)) {
         SpanSource s = BilinearSpans::sourceOf(source, sx, sy, sw, sh, aligned ? SpanSource::kPad : SpanSource::kNone);
         drawSpans(target, s, inv, box, nullptr, paint, copies);
         return;

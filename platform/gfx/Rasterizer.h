@@ -16,8 +16,9 @@
 // Bilinear pictures that are turned (quarter turns too), at a fraction of a
 // pixel unscaled, scaled and faded or tinted, or skeleton triangles are
 // sampled and blended by BilinearSpans instead, with the same pixels within
-// 1; pictures only scaled and drawn plain keep pixman's scaled-bilinear path,
-// which is as quick.
+// 1; pictures only scaled and drawn plain go there too where the processor
+// runs its AVX2 loops (with pixman's pixels exactly), and keep pixman's
+// scaled-bilinear path elsewhere, which is as quick as the SSE2 loop.
 #include <cstddef>
 #include <cstdint>
 

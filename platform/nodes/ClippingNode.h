@@ -11,7 +11,10 @@
 //
 // A stencil that is a draw node holding one opaque axis-aligned rectangle
 // on whole pixels (not inverted) clips by that rectangle, straight onto the
-// frame; any other stencil goes through two window-sized layers.
+// frame; any other stencil goes through two window-sized layers. When the
+// stencil is a plain sprite or draw node without children (not inverted),
+// the content is drawn, and the stencil's pixels are read, only in the box
+// the stencil can draw on: outside it nothing would show.
 #include <cstdint>
 
 #include "platform/core/Node.h"

@@ -527,3 +527,78 @@ TEST(BilinearSpans, HalfPixelRowsGiveThePortableLoopsPixels) {
 }
 
 } // namespace
+
+// Pictures that are only scaled and drawn plain go by our loop where the
+// processor runs its AVX2 forms, by pixman's scaled path elsewhere: both
+// give the same pixels exactly (an opaque picture's samples replace the
+// target), grown, shrunk, stretched, mirrored, off the target's edges.
+// A target and two pictures to draw on it, one with alpha, one opaque.
+struct Canvas {
+    Image background, picture, opaque;
+    Canvas(int w, int h, int pictureW, int pictureH, uint32_t seed)
+        : background(noise(w, h, seed)), picture(noise(pictureW, pictureH, seed + 6)),
+          opaque(noise(pictureW, pictureH, seed + 12, true)) {}
+};
+
+TEST(BilinearSpans, ScaledPicturesDrawnPlainGivePixmansPixelsExactly) {
+    const Canvas canvas(260, 120, 150, 61, 151);
+    const Image &background = canvas.background, &picture = canvas.picture, &opaque = canvas.opaque;
+    struct Scale {
+        double sx, sy, cx, cy;
+    };
+    const Scale scales[] = {{1.25, 1.25, 130.3, 60.2}, {1.0417, 1.0417, 129.5, 60}, {2, 2, 131.1, 59.7},
+                            {0.8, 0.8, 128.25, 61.5},  {0.43, 0.55, 70.1, 30.9},    {1.6, 1.1, 12.6, 100.3},
+                            {-1.3, 1.2, 240.4, 20.1},  {1.2, -0.7, 130, 61},        {1, 1.7, 100.5, 50},
+                            {3.1, 3.1, 130.2, 60.1},   {1.15, 1.15, -40.4, 60.8},   {0.24, 0.3, 200.2, 90.6}};
+    for (const Scale& sc : scales)
+        for (const Image* src : {&picture, &opaque}) {
+            int w = pixman_image_get_width(src->p), h = pixman_image_get_height(src->p);
+            Affine2D f = placed(w, h, sc.cx, sc.cy, 0, sc.sx, sc.sy);
+            Difference d = bothWays(background, [&](pixman_image_t* target) {
+                Rasterizer::drawImage(whole(target), src->p, 0, 0, w, h, f, true, RasterPaint());
+            });
+            EXPECT_EQ(d.pixels, 0) << sc.sx << " x " << sc.sy << " at " << sc.cx << ", " << sc.cy
+                                   << (src == &opaque ? ", opaque" : "") << ": largest difference " << d.largest;
+        }
+}
+
+// Rows of a scaled picture by every loop (AVX2 where the processor has it,
+// SSE2, portable) give the same pixels exactly: every width up to a few
+// groups of eight and past a chunk, the run starting at odd offsets of
+// the target and of the picture, grown, shrunk and mirrored, plain and
+// faded, opaque and not.
+TEST(BilinearSpans, ScaledRowsOfEveryWidthGiveThePortableLoopsPixels) {
+    constexpr int kW = 620;
+    const Canvas canvas(kW, 12, 700, 9, 167);
+    const Image &background = canvas.background, &picture = canvas.picture, &opaque = canvas.opaque;
+    struct Scale {
+        int32_t a, tx;  // texels a pixel across, and where the row starts
+    };
+    const Scale scales[] = {{52429, 3 * 65536 + 1234},  {65536 * 4 / 5, 40000},   {83886, -2 * 65536 + 777},
+                            {32768, 17 * 65536 + 5},     {-78643, 650 * 65536 + 3}, {131072, -65536 * 3 + 40000},
+                            {60000, 500 * 65536 + 9000}, {65535, 100000}};
+    const int widths[] = {1, 3, 7, 8, 9, 15, 16, 17, 23, 24, 25, 31, 33, 40, 63, 255, 256, 257, 300, 513};
+    for (const Scale& sc : scales)
+        for (int w : widths)
+            for (int x0 : {0, 5})
+                for (uint8_t opacity : {uint8_t{255}, uint8_t{200}})
+                    for (const Image* src : {&picture, &opaque}) {
+                        if (x0 + w > kW) continue;
+                        RasterPaint p;
+                        p.opacity = opacity;
+                        Image best(background), sse2(background), portable(background);
+                        const std::pair<Image*, SpanKernel> runs[] = {
+                            {&best, SpanKernel::kBest}, {&sse2, SpanKernel::kSse2}, {&portable, SpanKernel::kPortable}};
+                        for (const auto& [out, kernel] : runs) {
+                            SpanTarget t = spanTarget(*out, x0, 1, x0 + w, 11, nullptr, 0);
+                            SpanSource s = BilinearSpans::sourceOf(src->p, 0, 0, 700, 9, SpanSource::kPad);
+                            BilinearSpans::draw(s, FixedAffine{sc.a, 0, 0, 50000, sc.tx, -20000}, t,
+                                                SpanPaint::from(p), kernel);
+                        }
+                        EXPECT_EQ(compare(best, portable).pixels, 0)
+                            << sc.a << " across from " << sc.tx << ", " << w << " wide at " << x0 << ", opacity "
+                            << int{opacity} << (src == &opaque ? ", opaque" : "");
+                        EXPECT_EQ(compare(sse2, portable).pixels, 0)
+                            << "SSE2: " << sc.a << " across from " << sc.tx << ", " << w << " wide at " << x0;
+                    }
+}

@@ -1,6 +1,7 @@
 // Clipping nodes keep their children's pixels only where the stencil draws.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "fixtures/GfxFixtures.h"
@@ -109,6 +110,60 @@ TEST_F(ClippingTest, AlphaThresholdDecidesWhichStencilPixelsCount) {
         EXPECT_EQ(pixel(10, 24), c.left) << c.threshold;
         EXPECT_EQ(pixel(50, 24), c.right) << c.threshold;
     }
+}
+
+TEST_F(ClippingTest, StencilsBoxKeepsTheWholeWindowsPixels) {
+    // Content that differs pixel by pixel over the whole window, and a
+    // turned, grown stencil picture with soft alpha, moved between frames:
+    // partly off each edge, inside, wholly off. A stencil with a child is
+    // read over the whole window; without one, only in its box: the same
+    // pixels either way, at every alpha threshold.
+    std::vector<uint8_t> content(kWindowW * kWindowH * 4, 255), soft(20 * 16 * 4, 0);
+    for (int i = 0; i < kWindowW * kWindowH; ++i) {
+        content[i * 4] = static_cast<uint8_t>(i * 7);
+        content[i * 4 + 1] = static_cast<uint8_t>(i / 3);
+    }
+    for (int i = 0; i < 20 * 16; ++i) soft[i * 4] = soft[i * 4 + 3] = static_cast<uint8_t>(40 + (i % 20) * 11);
+    Image::declare("content.png", kWindowW, kWindowH, content);
+    Image::declare("soft.png", 20, 16, soft);
+    auto clipOf = [](Sprite* stencil) {
+        ClippingNode* clip = ClippingNode::create(stencil);
+        Sprite* picture = Sprite::create("content.png");
+        picture->setPosition(32, 24);
+        clip->addChild(picture);
+        return clip;
+    };
+    Sprite* boxed = Sprite::create("soft.png");
+    Sprite* whole = Sprite::create("soft.png");
+    whole->addChild(Node::create());
+    RefPtr<ClippingNode> boxedClip(clipOf(boxed)), wholeClip(clipOf(whole));
+    auto frame = [](ClippingNode* clip) {
+        gfxtest::drawFrame(clip);
+        std::vector<Color4B> out;
+        for (int y = 0; y < kWindowH; ++y)
+            for (int x = 0; x < kWindowW; ++x) out.push_back(pixel(x, y));
+        return out;
+    };
+    const Vec2 places[] = {{2, 3}, {60, 45}, {-5, 24}, {32, 50}, {30, 20}, {-30, -30}};
+    const bool shows[] = {true, true, true, true, true, false};
+    for (float threshold : {1.0f, 0.5f})
+        for (size_t i = 0; i < std::size(places); ++i) {
+            for (Sprite* s : {boxed, whole}) {
+                s->setPosition(places[i]);
+                s->setRotation(25);
+                s->setScale(1.3f);
+            }
+            boxedClip->setAlphaThreshold(threshold);
+            wholeClip->setAlphaThreshold(threshold);
+            std::vector<Color4B> byBox = frame(boxedClip.get()), byWindow = frame(wholeClip.get());
+            int differ = 0, shown = 0;
+            for (size_t k = 0; k < byBox.size(); ++k) {
+                differ += byBox[k] != byWindow[k];
+                shown += byWindow[k] != BLACK;
+            }
+            EXPECT_EQ(differ, 0) << "at " << places[i].x << ", " << places[i].y << ", threshold " << threshold;
+            EXPECT_EQ(shown > 0, shows[i]) << "at " << places[i].x << ", " << places[i].y;
+        }
 }
 
 TEST(ClippingNode, StencilRunsWhileTheClippingNodeRuns) {
