@@ -151,7 +151,6 @@ bool TextureCache::decodesInBackground() const {
 }
 
 void TextureCache::decodeLoop() {
-    pthread_setname_np(pthread_self(), kDecodingThreadName);
     clockid_t cpu{};
     const bool hasCpu = pthread_getcpuclockid(pthread_self(), &cpu) == 0;
     std::unique_lock<std::mutex> lock(mutex_);
@@ -162,6 +161,9 @@ void TextureCache::decodeLoop() {
         const int nice = getpriority(PRIO_PROCESS, tid);
         if (errno == 0) setpriority(PRIO_PROCESS, tid, std::min(nice + kBackgroundNice, 19));
     }
+    // Named once its priority is set, so that a profiler (or a test) that
+    // finds the name finds the priority too.
+    pthread_setname_np(pthread_self(), kDecodingThreadName);
     for (;;) {
         work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
         if (stopping_) return;
