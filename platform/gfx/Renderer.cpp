@@ -250,9 +250,6 @@ std::vector<char> Renderer::hiddenCommands() {
         if (c.kind == Command::OFFSCREEN) continue;  // runs whatever covers the window
         Level& level = levels.back();
         if (c.kind == Command::PUSH || c.kind == Command::CLIP) {
-            // What the target or the clip draws goes on to be used after it:
-            // drawing before it stays.
-            level.runStart = i + 1;
             Level inner{{}, false, i + 1};
             if (c.kind == Command::PUSH) {
                 inner.bound = targetBound(c);
@@ -267,6 +264,8 @@ std::vector<char> Renderer::hiddenCommands() {
             continue;
         }
         if (c.kind == Command::POP) {
+            // What the target or the clip drew goes on to be used after it:
+            // drawing before it stays.
             if (levels.size() > 1) levels.pop_back();
             levels.back().runStart = i + 1;
             continue;

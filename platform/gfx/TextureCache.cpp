@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Director.h"
@@ -47,9 +48,9 @@ struct TextureCache::Load {
     int width = 0, height = 0;
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     State state = QUEUED;
-    // The CPU clock of the decoding thread that is on it, if one is.
-    clockid_t decoder{};
-    bool hasDecoder = false;
+    // The CPU clock of the decoding thread that is on it, if one is (and
+    // its clock can be read).
+    std::optional<clockid_t> decoder;
     Result result;
 
     // Touches nothing shared: safe on any thread.
@@ -151,8 +152,9 @@ bool TextureCache::decodesInBackground() const {
 }
 
 void TextureCache::decodeLoop() {
-    clockid_t cpu{};
-    const bool hasCpu = pthread_getcpuclockid(pthread_self(), &cpu) == 0;
+    clockid_t clock{};
+    const std::optional<clockid_t> cpu =
+        pthread_getcpuclockid(pthread_self(), &clock) == 0 ? std::optional<clockid_t>(clock) : std::nullopt;
     std::unique_lock<std::mutex> lock(mutex_);
     if (background_) {
         // The nice value is the thread's own on Linux and Android.
@@ -175,7 +177,6 @@ void TextureCache::decodeLoop() {
             continue;
         }
         load->decoder = cpu;
-        load->hasDecoder = hasCpu;
         inProgress_.push_back(load);
         decodeHere(lock, *load);
         done_.notify_all();
@@ -190,7 +191,8 @@ bool TextureCache::decodeHere(std::unique_lock<std::mutex>& lock, Load& load) {
     bytes.reset();
     lock.lock();
     if (load.state == Load::DONE) {
-        // The other decoding of it finished first.
+        // The other decoding of it finished first: this one's pixels go,
+        // freed outside the lock.
         lock.unlock();
         result = Load::Result();
         lock.lock();
@@ -218,11 +220,11 @@ void TextureCache::awaitDecoding(std::unique_lock<std::mutex>& lock, const std::
     auto isDone = [&] { return load->state == Load::DONE; };
     while (!isDone()) {
         double ranBefore = 0;
-        const bool measured = load->hasDecoder && cpuSeconds(load->decoder, ranBefore);
+        const bool measured = load->decoder && cpuSeconds(*load->decoder, ranBefore);
         const Clock::time_point since = Clock::now();
         if (done_.wait_for(lock, kStarvedAfter, isDone)) return;
         double ranAfter = 0;
-        if (!measured || !cpuSeconds(load->decoder, ranAfter)) continue;
+        if (!measured || !cpuSeconds(*load->decoder, ranAfter)) continue;
         const double waited = std::chrono::duration<double>(Clock::now() - since).count();
         if ((ranAfter - ranBefore) * 2 < waited) {
             // The decoding thread got less than half a core while the frame
