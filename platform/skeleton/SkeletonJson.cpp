@@ -720,6 +720,10 @@ private:
                 !eventTimeline(anim.get("events"), timelines, where)) {
                 return false;
             }
+            // A timeline without keys poses nothing (and has no key to hold).
+            timelines.erase(std::remove_if(timelines.begin(), timelines.end(),
+                                           [](const std::unique_ptr<Timeline>& t) { return t->times.empty(); }),
+                            timelines.end());
             data_.animations.push_back(std::make_unique<Animation>(name, std::move(timelines)));
         }
         return true;

@@ -95,6 +95,32 @@ TEST(SkeletonPose, BoneTimelinesInterpolateAlongTheirCurves) {
     EXPECT_FLOAT_EQ(root.scaleX, 2);
 }
 
+// A timeline given as an empty list of keys poses nothing: the bones and
+// slots keep their setup pose at any time, looped or not.
+TEST(SkeletonPose, TimelinesWithoutKeysPoseNothing) {
+    auto data = load(R"({"bones": [{"name": "root", "rotation": 30, "x": 4, "scaleX": 2}],
+        "slots": [{"name": "a", "bone": "root", "attachment": "eye"}],
+        "skins": {"default": {"a": {"eye": {}}}},
+        "animations": {"still": {
+            "bones": {"root": {"rotate": [], "translate": [], "scale": [], "shear": []}},
+            "slots": {"a": {"attachment": [], "color": []}},
+            "drawOrder": [], "events": []}}})");
+    const Animation* still = data->findAnimation("still");
+    ASSERT_NE(still, nullptr);
+    Skeleton s(*data);
+    const Bone& root = s.bones()[0];
+    for (double t : {-1.0, 0.0, 0.5, 3.0}) {
+        for (bool loop : {false, true}) {
+            still->apply(s, t, loop, 1);
+            EXPECT_FLOAT_EQ(root.rotation, 30) << t;
+            EXPECT_FLOAT_EQ(root.x, 4) << t;
+            EXPECT_FLOAT_EQ(root.scaleX, 2) << t;
+            ASSERT_NE(s.slots()[0].attachment(), nullptr);
+            EXPECT_EQ(s.slots()[0].attachment()->name(), "eye");
+        }
+    }
+}
+
 TEST(SkeletonPose, SlotTimelinesSwitchAttachmentsColoursAndDrawOrder) {
     auto data = load(R"({"bones": [{"name": "root"}],
         "slots": [{"name": "a", "bone": "root", "attachment": "eye"}, {"name": "b", "bone": "root"},
